@@ -1,0 +1,201 @@
+#include "sql_text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace ocivzt {
+namespace {
+
+bool isIdentStart(char c) {
+  return std::isalpha(static_cast<unsigned char>(c)) || c == '_' ||
+         static_cast<unsigned char>(c) >= 0x80;
+}
+bool isIdentChar(char c) {
+  return isIdentStart(c) || std::isdigit(static_cast<unsigned char>(c)) || c == '$';
+}
+
+// Skips blanks, comments and opening parentheses; answers the offset of the
+// first character of a word, or text.size().
+std::size_t skipToWord(std::string_view t, std::size_t i) {
+  while (i < t.size()) {
+    char c = t[i];
+    if (std::isspace(static_cast<unsigned char>(c)) || c == '(') {
+      ++i;
+    } else if (c == '-' && i + 1 < t.size() && t[i + 1] == '-') {
+      while (i < t.size() && t[i] != '\n') ++i;
+    } else if (c == '/' && i + 1 < t.size() && t[i + 1] == '*') {
+      std::size_t end = t.find("*/", i + 2);
+      i = end == std::string_view::npos ? t.size() : end + 2;
+    } else {
+      break;
+    }
+  }
+  return i;
+}
+
+std::string upperWordAt(std::string_view t, std::size_t& i) {
+  std::string word;
+  while (i < t.size() && isIdentChar(t[i])) {
+    word.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(t[i]))));
+    ++i;
+  }
+  return word;
+}
+
+// BEGIN opens a block unless it is the transaction statement.
+bool beginsTransaction(std::string_view t, std::size_t afterBegin) {
+  std::size_t i = afterBegin;
+  while (i < t.size() && std::isspace(static_cast<unsigned char>(t[i]))) ++i;
+  if (i >= t.size() || t[i] == ';') return true;
+  std::string next = upperWordAt(t, i);
+  return next == "TRANSACTION" || next == "WORK" || next == "DEFERRED" || next == "IMMEDIATE" ||
+         next == "EXCLUSIVE" || next == "ISOLATION" || next == "READ";
+}
+
+// The end of a quoted run that starts at `i` with `quote`, the closing quote
+// included; a doubled quote stands for itself, and in an escape string
+// (E'...') a backslash escapes the next character.
+std::size_t skipQuoted(std::string_view t, std::size_t i, char quote, bool backslashEscapes) {
+  ++i;
+  while (i < t.size()) {
+    if (backslashEscapes && t[i] == '\\') {
+      i += 2;
+      continue;
+    }
+    if (t[i] == quote) {
+      if (i + 1 < t.size() && t[i + 1] == quote) {
+        i += 2;
+        continue;
+      }
+      return i + 1;
+    }
+    ++i;
+  }
+  return t.size();
+}
+
+// At a '$': the end of a dollar-quoted body ($$...$$ or $tag$...$tag$), or
+// `i` itself when this '$' does not open one.
+std::size_t skipDollarQuoted(std::string_view t, std::size_t i) {
+  std::size_t j = i + 1;
+  while (j < t.size() && t[j] != '$') {
+    if (!isIdentChar(t[j]) || t[j] == '$' || (j == i + 1 && std::isdigit(static_cast<unsigned char>(t[j])))) {
+      return i;
+    }
+    ++j;
+  }
+  if (j >= t.size()) return i;
+  std::string_view tag = t.substr(i, j - i + 1);
+  std::size_t close = t.find(tag, j + 1);
+  return close == std::string_view::npos ? t.size() : close + tag.size();
+}
+
+}  // namespace
+
+ub2 statementTypeOf(std::string_view t) {
+  std::size_t i = skipToWord(t, 0);
+  std::string word = upperWordAt(t, i);
+  if (word == "SELECT" || word == "WITH" || word == "VALUES") return OCI_STMT_SELECT;
+  if (word == "UPDATE") return OCI_STMT_UPDATE;
+  if (word == "DELETE") return OCI_STMT_DELETE;
+  if (word == "INSERT" || word == "REPLACE") return OCI_STMT_INSERT;
+  if (word == "CREATE") return OCI_STMT_CREATE;
+  if (word == "DROP") return OCI_STMT_DROP;
+  if (word == "ALTER") return OCI_STMT_ALTER;
+  if (word == "BEGIN") return beginsTransaction(t, i) ? OCI_STMT_OTHER : OCI_STMT_BEGIN;
+  if (word == "DECLARE") return OCI_STMT_DECLARE;
+  return OCI_STMT_OTHER;
+}
+
+SqlText scanSql(std::string_view t) {
+  SqlText out;
+  out.text.assign(t);
+  out.statementType = statementTypeOf(t);
+
+  std::size_t i = 0;
+  while (i < t.size()) {
+    char c = t[i];
+    if (c == '\'') {
+      bool escapes = i > 0 && (t[i - 1] == 'E' || t[i - 1] == 'e') && (i < 2 || !isIdentChar(t[i - 2]));
+      i = skipQuoted(t, i, '\'', escapes);
+    } else if (c == '"' || c == '`') {
+      i = skipQuoted(t, i, c, false);
+    } else if (c == '-' && i + 1 < t.size() && t[i + 1] == '-') {
+      while (i < t.size() && t[i] != '\n') ++i;
+    } else if (c == '/' && i + 1 < t.size() && t[i + 1] == '*') {
+      std::size_t end = t.find("*/", i + 2);
+      i = end == std::string_view::npos ? t.size() : end + 2;
+    } else if (c == '$' && (i == 0 || !isIdentChar(t[i - 1]))) {
+      std::size_t end = skipDollarQuoted(t, i);
+      i = end == i ? i + 1 : end;
+    } else if (c == ':') {
+      if (i + 1 < t.size() && (t[i + 1] == ':' || t[i + 1] == '=')) {
+        i += 2;  // a cast or an assignment
+        continue;
+      }
+      bool afterWord = i > 0 && (isIdentChar(t[i - 1]) || t[i - 1] == ']');
+      std::size_t j = i + 1;
+      if (!afterWord && j < t.size() && std::isdigit(static_cast<unsigned char>(t[j]))) {
+        while (j < t.size() && std::isdigit(static_cast<unsigned char>(t[j]))) ++j;
+      } else if (!afterWord && j < t.size() && isIdentStart(t[j])) {
+        while (j < t.size() && isIdentChar(t[j]) && t[j] != '$') ++j;
+      }
+      if (j > i + 1) {
+        Placeholder p;
+        p.offset = i;
+        p.length = j - i;
+        p.name.assign(t.substr(i + 1, j - i - 1));
+        std::transform(p.name.begin(), p.name.end(), p.name.begin(),
+                       [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+        out.placeholders.push_back(std::move(p));
+      }
+      i = j;
+    } else if (c == '?') {
+      std::size_t j = i + 1;
+      while (j < t.size() && std::isdigit(static_cast<unsigned char>(t[j]))) ++j;
+      Placeholder p;
+      p.offset = i;
+      p.length = j - i;
+      out.placeholders.push_back(std::move(p));
+      i = j;
+    } else {
+      ++i;
+    }
+  }
+
+  bool block = out.statementType == OCI_STMT_BEGIN || out.statementType == OCI_STMT_DECLARE;
+  std::vector<std::string> names;
+  for (const Placeholder& p : out.placeholders) {
+    if (block && !p.name.empty()) {
+      auto found = std::find(names.begin(), names.end(), p.name);
+      if (found != names.end()) {
+        out.positions_.push_back(static_cast<ub4>(found - names.begin()) + 1);
+        continue;
+      }
+    }
+    names.push_back(p.name);
+    out.positions_.push_back(static_cast<ub4>(names.size()));
+  }
+  out.bindCount = static_cast<ub4>(names.size());
+  return out;
+}
+
+ub4 SqlText::positionOf(std::size_t k) const { return positions_.at(k); }
+
+std::string SqlText::render(PlaceholderStyle style) const {
+  std::string out;
+  out.reserve(text.size() + placeholders.size() * 3);
+  std::size_t from = 0;
+  for (std::size_t k = 0; k < placeholders.size(); ++k) {
+    const Placeholder& p = placeholders[k];
+    out.append(text, from, p.offset - from);
+    out.push_back(style == PlaceholderStyle::QuestionNumbered ? '?' : '$');
+    out.append(std::to_string(positions_[k]));
+    from = p.offset + p.length;
+  }
+  out.append(text, from, std::string::npos);
+  return out;
+}
+
+}  // namespace ocivzt
