@@ -8,6 +8,7 @@
 
 #include "backend.h"
 #include "handle.h"
+#include "number.h"
 #include "sql_text.h"
 
 struct OCIStmt;
@@ -29,6 +30,8 @@ struct OCIBind : ocivzt::Handle {
   ub4 indStride = sizeof(sb2);
   ub4 alenStride = sizeof(ub2);
   ub4 rcodeStride = sizeof(ub2);
+  // Holds a value decoded from the element while the statement runs.
+  OCINumber scratchNumber{};
 };
 
 // One defined select-list column: where fetched values go.

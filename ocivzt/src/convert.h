@@ -1,0 +1,45 @@
+// Conversions between the caller's buffers (external data types, widths,
+// indicators) and the backend-neutral values of the seam, in both
+// directions. This is the one place that knows the external types: backends
+// never see them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "backend.h"
+#include "stmt.h"
+
+namespace ocivzt {
+
+// Where one value of a define or bind lives, and its side arrays.
+struct Element {
+  void* value = nullptr;
+  sb4 size = 0;  // bytes at value
+  ub2 dty = 0;
+  sb2* indicator = nullptr;
+  ub2* length = nullptr;      // define: the length delivered; bind: the length given
+  ub2* returnCode = nullptr;  // define: 0, or the catalogue number of the row's problem
+};
+
+Element defineElement(const OCIDefine& define, ub4 row);
+Element bindElement(const OCIBind& bind, ub4 row);
+
+// What storing a fetched value did.
+enum class Stored { Whole, Truncated };
+
+// Stores a fetched value into a define element. A value too long for a text
+// or raw element is cut to the element and reported as Truncated (the fetch
+// then answers OCI_SUCCESS_WITH_INFO, never a silent cut); a value that cannot
+// be converted to the element's type throws Failure.
+Stored storeCell(const backend::Cell& cell, const Element& element);
+
+// Reads a bound element as a value for the backend. A number the backend
+// reads is copied into `scratch`, which must outlive the execution.
+backend::Param paramOf(const Element& element, OCINumber& scratch);
+
+// The external types a define or bind may name.
+bool isDefinableType(ub2 dty);
+bool isBindableType(ub2 dty);
+
+}  // namespace ocivzt
