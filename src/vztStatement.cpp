@@ -1,5 +1,6 @@
 #include "vztStatement.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "occivzt/Blob.h"
@@ -8,9 +9,13 @@
 #include "occivzt/Date.h"
 #include "occivzt/Number.h"
 #include "occivzt/Timestamp.h"
+#include "vztBindBuff.h"
+#include "vztColAttr.h"
+#include "vztFieldBuff.h"
 #include "vztConnection.h"
 #include "vztEnvironment.h"
 #include "vztOCIError.h"
+#include "vztResultSet.h"
 #include "vztTrace.h"
 
 namespace vudo {
@@ -67,7 +72,7 @@ vztStatement::~vztStatement() noexcept(false) {
 
 void vztStatement::release() {
   TRACE_LOG(VZT_TRACE, "entering...\n");
-  if (vzt_rs != nullptr) closeResultSet(reinterpret_cast<ResultSet*>(vzt_rs));
+  if (vzt_rs != nullptr) closeResultSet(vzt_rs);
   releaseBindBuff();
   for (Statement*& cursor : cursor_st) {
     if (cursor != nullptr) {
@@ -94,7 +99,7 @@ void vztStatement::setSQL(const std::string& text) {
   TRACE_LOG(VZT_TRACE, "entering...\n");
   TRACE_LOG(VZT_TRACE, "sql:%s\n", text.c_str());
   sql = text;
-  closeResultSet(reinterpret_cast<ResultSet*>(vzt_rs));
+  closeResultSet(vzt_rs);
   vzt_rs = nullptr;
   releaseBindBuff();
   maxIterations = 0;
@@ -144,12 +149,13 @@ void vztStatement::createBindBuff(int count) {
   TRACE_LOG(VZT_TRACE, "entering...\n");
   TRACE_LOG(VZT_TRACE, "ParameterCount:%d\n", count);
   releaseBindBuff();
-  if (count > 0) notAvailableYet("Statement parameters");
+  if (count > 0) vzt_bindbuff = new vztBindBuff(this, count, 1);
   TRACE_LOG(VZT_TRACE, "leaving...\n");
 }
 
 void vztStatement::releaseBindBuff() {
   TRACE_LOG(VZT_TRACE, "entering...\n");
+  delete vzt_bindbuff;
   vzt_bindbuff = nullptr;
   TRACE_LOG(VZT_TRACE, "leaving...\n");
 }
@@ -192,7 +198,8 @@ unsigned int vztStatement::executeUpdate(const std::string& text) {
               static_cast<unsigned>(stmt_type));
     vztOCIError::throwSQLException(kOwnErrorCode, "method executeUpdate,query statements not supported");
   }
-  ub4 iterations = maxIterations == 0 ? 1 : iterationCount + 1;
+  // Every row filled so far; never more rows than the arrays hold.
+  ub4 iterations = maxIterations == 0 ? 1 : std::min(iterationCount + 1, maxIterations);
   sword status = OCIStmtExecute(svchp, vzt_stmthp, vzt_errhp, iterations, 0, nullptr, nullptr, executeMode());
   if (status != OCI_SUCCESS && status != OCI_SUCCESS_WITH_INFO && status != OCI_NO_DATA) {
     ub4 count = 0;
@@ -231,7 +238,7 @@ bool vztStatement::getAutoCommit() const {
   return autoCommit;
 }
 
-ResultSet* vztStatement::getResultSet() { return reinterpret_cast<ResultSet*>(vzt_rs); }
+ResultSet* vztStatement::getResultSet() { return vzt_rs; }
 
 void vztStatement::setOCIStmt(OCIStmt* stmt) {
   TRACE_LOG(VZT_TRACE, "entering...\n");
@@ -245,50 +252,283 @@ void vztStatement::setOCIStmt(OCIStmt* stmt) {
   TRACE_LOG(VZT_TRACE, "leaving...\n");
 }
 
+// ------------------------------------------------------------------ queries
+
+ResultSet* vztStatement::executeQuery(const std::string& text) {
+  TRACE_LOG(VZT_TRACE, "entering...\n");
+  TRACE_LOG(VZT_TRACE, "sql:%s\n", text.c_str());
+  if (!text.empty()) setSQL(text);
+  if (stmt_type != OCI_STMT_SELECT) {
+    TRACE_LOG(VZT_TRACE, "this->stmt_type:%u ExecuteQuery can only execute query statement\n",
+              static_cast<unsigned>(stmt_type));
+    vztOCIError::throwSQLException(kOwnErrorCode, "ExecuteQuery can only execute query statement");
+  }
+  if (OCIStmtExecute(connection->getOCISvcCtx(), vzt_stmthp, vzt_errhp, 0, 0, nullptr, nullptr, OCI_DEFAULT) !=
+      OCI_SUCCESS) {
+    TRACE_LOG(VZT_TRACE, "OCIStmtExecute() error\n");
+    vztOCIError::throwSQLException(vzt_errhp);
+  }
+  // A result set of an earlier execution stays the application's to close.
+  vzt_rs = new vztResultSet(this);
+  TRACE_LOG(VZT_TRACE, "leaving...\n");
+  return vzt_rs;
+}
+
+void vztStatement::closeResultSet(ResultSet* resultSet) {
+  TRACE_LOG(VZT_TRACE, "entering...\n");
+  TRACE_LOG(VZT_TRACE, "resultSet:%p\n", static_cast<void*>(resultSet));
+  if (resultSet != nullptr) {
+    TRACE_LOG(VZT_TRACE, "rs:%p  this->vzt_rs:%p\n", static_cast<void*>(resultSet), static_cast<void*>(vzt_rs));
+    auto* rs = dynamic_cast<vztResultSet*>(resultSet);
+    // The owning statement forgets it only when it is the one it remembers.
+    vztStatement* owner = rs != nullptr ? rs->getStatement() : nullptr;
+    if (owner != nullptr && owner->getResultSet() == rs) owner->setResultSet(nullptr);
+    if (rs == vzt_rs) vzt_rs = nullptr;
+    delete resultSet;
+  }
+  TRACE_LOG(VZT_TRACE, "leaving...\n");
+}
+
+vztColAttr* vztStatement::createvztColAttr(OCIStmt* stmthp) {
+  TRACE_LOG(VZT_TRACE, "entering...\n");
+  TRACE_LOG(VZT_TRACE, "stmthp:%p\n", static_cast<void*>(stmthp));
+  ub4 count = 0;
+  if (OCIAttrGet(vzt_stmthp, OCI_HTYPE_STMT, &count, nullptr, OCI_ATTR_PARAM_COUNT, vzt_errhp) != OCI_SUCCESS) {
+    TRACE_LOG(VZT_TRACE, "OCIAttrGet() get column count error\n");
+    vztOCIError::throwSQLException(kOwnErrorCode, "Failed to get column count");
+  }
+  TRACE_LOG(VZT_TRACE, "column count:%u\n", count);
+  auto* colattr = new vztColAttr(static_cast<int>(count));
+  try {
+    for (ub4 position = 1; position <= count; ++position) {
+      void* param = nullptr;
+      if (OCIParamGet(vzt_stmthp, OCI_HTYPE_STMT, vzt_errhp, &param, position) != OCI_SUCCESS) {
+        TRACE_LOG(VZT_TRACE, "OCIParamGet(OCI_HTYPE_STMT) error\n");
+        vztOCIError::throwSQLException(kOwnErrorCode, "OCIParamGet(OCI_HTYPE_STMT) error");
+      }
+      ub2 type = 0;
+      ub2 length = 0;
+      sb2 precision = 0;
+      sb1 scale = 0;
+      OCIText* name = nullptr;
+      ub4 size = 0;
+      if (OCIAttrGet(param, OCI_DTYPE_PARAM, &name, &size, OCI_ATTR_NAME, vzt_errhp) != OCI_SUCCESS) {
+        TRACE_LOG(VZT_TRACE, "OCIAttrGet(OCI_DTYPE_PARAM, OCI_ATTR_NAME) error\n");
+        vztOCIError::throwSQLException(kOwnErrorCode, "Failed to OCIAttrGet OCI_ATTR_NAME");
+      }
+      OCIAttrGet(param, OCI_DTYPE_PARAM, &type, &size, OCI_ATTR_DATA_TYPE, vzt_errhp);
+      OCIAttrGet(param, OCI_DTYPE_PARAM, &length, &size, OCI_ATTR_DATA_SIZE, vzt_errhp);
+      OCIAttrGet(param, OCI_DTYPE_PARAM, &precision, &size, OCI_ATTR_PRECISION, vzt_errhp);
+      OCIAttrGet(param, OCI_DTYPE_PARAM, &scale, &size, OCI_ATTR_SCALE, vzt_errhp);
+      int index = static_cast<int>(position);
+      colattr->setName(index, reinterpret_cast<const char*>(name));
+      colattr->setType(index, type);
+      colattr->setLength(index, length);
+      colattr->setPrecision(index, precision);
+      colattr->setScale(index, scale);
+      TRACE_LOG(VZT_TRACE, "column:%u name:%s field_type:%u field_len:%u field_precision:%d field_scale:%d\n", position,
+                reinterpret_cast<const char*>(name), type, length, precision, scale);
+    }
+  } catch (...) {
+    delete colattr;
+    throw;
+  }
+  TRACE_LOG(VZT_TRACE, "leaving...\n");
+  return colattr;
+}
+
 // --------------------------------------------------------------------------
 // Operations of later capabilities.
 
-ResultSet* vztStatement::executeQuery(const std::string&) { notAvailableYet("Statement::executeQuery"); }
-void vztStatement::closeResultSet(ResultSet* resultSet) {
-  if (resultSet != nullptr) notAvailableYet("Statement::closeResultSet");
+vztBindBuff& vztStatement::bindBuff() const {
+  // A text without parameters has no positions at all.
+  if (vzt_bindbuff == nullptr) {
+    TRACE_LOG(VZT_TRACE, "wrong param index\n");
+    vztOCIError::throwSQLException(kOwnErrorCode, "wrong param index");
+  }
+  return *vzt_bindbuff;
 }
-vztColAttr* vztStatement::createvztColAttr(OCIStmt*) { notAvailableYet("Statement::createvztColAttr"); }
-vztBindBuff& vztStatement::bindBuff() const { notAvailableYet("Statement parameters"); }
-void vztStatement::setInt(unsigned int, int) { notAvailableYet("Statement::setInt"); }
-void vztStatement::setFloat(unsigned int, float) { notAvailableYet("Statement::setFloat"); }
-void vztStatement::setDouble(unsigned int, double) { notAvailableYet("Statement::setDouble"); }
-void vztStatement::setString(unsigned int, const std::string&) { notAvailableYet("Statement::setString"); }
-void vztStatement::setNull(unsigned int, Type) { notAvailableYet("Statement::setNull"); }
-void vztStatement::setDate(unsigned int, const Date&) { notAvailableYet("Statement::setDate"); }
-void vztStatement::setTimestamp(unsigned int, const Timestamp&) { notAvailableYet("Statement::setTimestamp"); }
-void vztStatement::setBlob(unsigned int, const Blob&) { notAvailableYet("Statement::setBlob"); }
-void vztStatement::setClob(unsigned int, const Clob&) { notAvailableYet("Statement::setClob"); }
-void vztStatement::setBytes(unsigned int, const Bytes&) { notAvailableYet("Statement::setBytes"); }
-void vztStatement::registerOutParam(unsigned int, Type, unsigned int, const std::string&) {
-  notAvailableYet("Statement::registerOutParam");
+
+void vztStatement::setInt(unsigned int paramIndex, int x) {
+  TRACE_LOG(VZT_TRACE, "entering...\n");
+  bindBuff().setInt(paramIndex, x);
 }
-bool vztStatement::isNull(unsigned int) const { notAvailableYet("Statement::isNull"); }
+
+void vztStatement::setUInt(unsigned int paramIndex, unsigned int x) {
+  TRACE_LOG(VZT_TRACE, "entering...\n");
+  bindBuff().setUInt(paramIndex, x);
+}
+
+void vztStatement::setFloat(unsigned int paramIndex, float x) {
+  TRACE_LOG(VZT_TRACE, "entering...\n");
+  bindBuff().setFloat(paramIndex, x);
+}
+
+void vztStatement::setDouble(unsigned int paramIndex, double x) {
+  TRACE_LOG(VZT_TRACE, "entering...\n");
+  bindBuff().setDouble(paramIndex, x);
+}
+
+void vztStatement::setString(unsigned int paramIndex, const std::string& x) {
+  TRACE_LOG(VZT_TRACE, "entering...\n");
+  bindBuff().setString(paramIndex, x);
+}
+
+void vztStatement::setNull(unsigned int paramIndex, Type type) {
+  TRACE_LOG(VZT_TRACE, "entering...\n");
+  bindBuff().setNull(paramIndex, type);
+}
+
+void vztStatement::setDate(unsigned int paramIndex, const Date& x) {
+  TRACE_LOG(VZT_TRACE, "entering...\n");
+  bindBuff().setDate(paramIndex, x);
+}
+
+void vztStatement::setTimestamp(unsigned int paramIndex, const Timestamp& x) {
+  TRACE_LOG(VZT_TRACE, "entering...\n");
+  bindBuff().setTimestamp(paramIndex, x);
+}
+
+void vztStatement::setBlob(unsigned int paramIndex, const Blob& x) {
+  TRACE_LOG(VZT_TRACE, "entering...\n");
+  bindBuff().setBlob(paramIndex, x);
+}
+
+void vztStatement::setClob(unsigned int paramIndex, const Clob& x) {
+  TRACE_LOG(VZT_TRACE, "entering...\n");
+  bindBuff().setClob(paramIndex, x);
+}
+
+void vztStatement::setBytes(unsigned int paramIndex, const Bytes& x) {
+  TRACE_LOG(VZT_TRACE, "entering...\n");
+  bindBuff().setBytes(paramIndex, x);
+}
+
+void vztStatement::setNumber(unsigned int paramIndex, const Number& x) {
+  TRACE_LOG(VZT_TRACE, "entering...\n");
+  bindBuff().setNumber(paramIndex, x);
+}
+
+void vztStatement::registerOutParam(unsigned int paramIndex, Type type, unsigned int maxSize,
+                                    const std::string& sqltype) {
+  TRACE_LOG(VZT_TRACE, "entering...\n");
+  bindBuff().registerOutParam(paramIndex, type, maxSize, sqltype);
+}
+
+void vztStatement::setDataBuffer(unsigned int paramIndex, void* buffer, Type type, int size, unsigned short* length,
+                                 short* ind, unsigned short* rc) {
+  TRACE_LOG(VZT_TRACE, "entering...\n");
+  bindBuff().setDataBuffer(paramIndex, buffer, type, size, length, ind, rc);
+}
+
+void vztStatement::setMaxParamSize(unsigned int paramIndex, unsigned int maxSize) {
+  TRACE_LOG(VZT_TRACE, "entering...\n");
+  bindBuff().getFieldBuff()->setMaxParamSize(paramIndex, maxSize);
+}
+
+bool vztStatement::isNull(unsigned int paramIndex) const {
+  TRACE_LOG(VZT_TRACE, "entering...\n");
+  TRACE_LOG(VZT_TRACE, "paramIndex:%u\n", paramIndex);
+  return bindBuff().getFieldBuff()->isNull(paramIndex);
+}
+
+int vztStatement::getInt(unsigned int paramIndex) {
+  TRACE_LOG(VZT_TRACE, "entering...\n");
+  return bindBuff().getFieldBuff()->getInt(paramIndex);
+}
+
+unsigned int vztStatement::getUInt(unsigned int paramIndex) {
+  TRACE_LOG(VZT_TRACE, "entering...\n");
+  return bindBuff().getFieldBuff()->getUInt(paramIndex);
+}
+
+float vztStatement::getFloat(unsigned int paramIndex) {
+  TRACE_LOG(VZT_TRACE, "entering...\n");
+  return bindBuff().getFieldBuff()->getFloat(paramIndex);
+}
+
+double vztStatement::getDouble(unsigned int paramIndex) {
+  TRACE_LOG(VZT_TRACE, "entering...\n");
+  return bindBuff().getFieldBuff()->getDouble(paramIndex);
+}
+
+std::string vztStatement::getString(unsigned int paramIndex) {
+  TRACE_LOG(VZT_TRACE, "entering...\n");
+  return bindBuff().getFieldBuff()->getString(paramIndex);
+}
+
+Bytes vztStatement::getBytes(unsigned int paramIndex) {
+  TRACE_LOG(VZT_TRACE, "entering...\n");
+  return bindBuff().getFieldBuff()->getBytes(paramIndex);
+}
+
+Date vztStatement::getDate(unsigned int paramIndex) {
+  TRACE_LOG(VZT_TRACE, "entering...\n");
+  return bindBuff().getFieldBuff()->getDate(paramIndex);
+}
+
+Timestamp vztStatement::getTimestamp(unsigned int paramIndex) {
+  TRACE_LOG(VZT_TRACE, "entering...\n");
+  return bindBuff().getFieldBuff()->getTimestamp(paramIndex);
+}
+
+Blob vztStatement::getBlob(unsigned int paramIndex) {
+  TRACE_LOG(VZT_TRACE, "entering...\n");
+  return bindBuff().getFieldBuff()->getBlob(paramIndex);
+}
+
+Clob vztStatement::getClob(unsigned int paramIndex) {
+  TRACE_LOG(VZT_TRACE, "entering...\n");
+  return bindBuff().getFieldBuff()->getClob(paramIndex);
+}
+
+Number vztStatement::getNumber(unsigned int paramIndex) {
+  TRACE_LOG(VZT_TRACE, "entering...\n");
+  return bindBuff().getFieldBuff()->getNumber(paramIndex);
+}
+
+// ---------------------------------------------------------- array execution
+
+void vztStatement::setMaxIterations(unsigned int value) {
+  TRACE_LOG(VZT_TRACE, "entering...\n");
+  TRACE_LOG(VZT_TRACE, "maxIterations:%u\n", value);
+  iterationCount = 0;
+  maxIterations = value;
+  TRACE_LOG(VZT_TRACE, "leaving...\n");
+}
+
+unsigned int vztStatement::getMaxIterations() const {
+  TRACE_LOG(VZT_TRACE, "entering...\n");
+  return maxIterations;
+}
+
+void vztStatement::addIteration() {
+  TRACE_LOG(VZT_TRACE, "entering...\n");
+  iterationCount = iterationCount + 1;
+  TRACE_LOG(VZT_TRACE, "iterationCount : %u\n", iterationCount);
+  TRACE_LOG(VZT_TRACE, "leaving...\n");
+}
+
+unsigned int vztStatement::executeArrayUpdate(unsigned int arrayLength) {
+  TRACE_LOG(VZT_TRACE, "entering...\n");
+  OCISvcCtx* svchp = connection->getOCISvcCtx();
+  TRACE_LOG(VZT_TRACE, "arrayLength:%u\n", arrayLength);
+  if (stmt_type == OCI_STMT_SELECT) {
+    TRACE_LOG(VZT_TRACE, "this->stmt_type:%u method executeArrayUpdate,query statements not supported\n",
+              static_cast<unsigned>(stmt_type));
+    vztOCIError::throwSQLException(kOwnErrorCode, "method executeArrayUpdate,query statements not supported");
+  }
+  sword status = OCIStmtExecute(svchp, vzt_stmthp, vzt_errhp, arrayLength, 0, nullptr, nullptr, executeMode());
+  if (status != OCI_SUCCESS && status != OCI_SUCCESS_WITH_INFO) {
+    TRACE_LOG(VZT_TRACE, "OCIStmtExecute() error\n");
+    vztOCIError::throwSQLException(vzt_errhp);
+  }
+  unsigned int rows = readRowCount();
+  TRACE_LOG(VZT_TRACE, "ocirows:%u\n", rows);
+  TRACE_LOG(VZT_TRACE, "leaving...\n");
+  return 1;
+}
+
 ResultSet* vztStatement::getCursor(unsigned int) { notAvailableYet("Statement::getCursor"); }
-int vztStatement::getInt(unsigned int) { notAvailableYet("Statement::getInt"); }
-float vztStatement::getFloat(unsigned int) { notAvailableYet("Statement::getFloat"); }
-double vztStatement::getDouble(unsigned int) { notAvailableYet("Statement::getDouble"); }
-std::string vztStatement::getString(unsigned int) { notAvailableYet("Statement::getString"); }
-Bytes vztStatement::getBytes(unsigned int) { notAvailableYet("Statement::getBytes"); }
-Date vztStatement::getDate(unsigned int) { notAvailableYet("Statement::getDate"); }
-Timestamp vztStatement::getTimestamp(unsigned int) { notAvailableYet("Statement::getTimestamp"); }
-Blob vztStatement::getBlob(unsigned int) { notAvailableYet("Statement::getBlob"); }
-Clob vztStatement::getClob(unsigned int) { notAvailableYet("Statement::getClob"); }
-void vztStatement::setMaxParamSize(unsigned int, unsigned int) { notAvailableYet("Statement::setMaxParamSize"); }
-void vztStatement::setDataBuffer(unsigned int, void*, Type, int, unsigned short*, short*, unsigned short*) {
-  notAvailableYet("Statement::setDataBuffer");
-}
-unsigned int vztStatement::executeArrayUpdate(unsigned int) { notAvailableYet("Statement::executeArrayUpdate"); }
-void vztStatement::setMaxIterations(unsigned int) { notAvailableYet("Statement::setMaxIterations"); }
-unsigned int vztStatement::getMaxIterations() const { return maxIterations; }
-void vztStatement::addIteration() { notAvailableYet("Statement::addIteration"); }
-void vztStatement::setNumber(unsigned int, const Number&) { notAvailableYet("Statement::setNumber"); }
-Number vztStatement::getNumber(unsigned int) { notAvailableYet("Statement::getNumber"); }
-void vztStatement::setUInt(unsigned int, unsigned int) { notAvailableYet("Statement::setUInt"); }
-unsigned int vztStatement::getUInt(unsigned int) { notAvailableYet("Statement::getUInt"); }
 
 }  // namespace vudo
