@@ -85,6 +85,10 @@ class Statement {
   // The value of a 0-based column of the current row.
   virtual void cell(int column, Cell& out) = 0;
 
+  // The rows a statement run with `query` true changed, once next() has
+  // answered false (a DML statement with RETURNING runs that way).
+  virtual std::uint64_t changes() = 0;
+
   // Ready to run again, with new values bound.
   virtual void reset() = 0;
 };

@@ -104,16 +104,21 @@ void SqliteStatement::bind(int position, const backend::Param& value) {
 
 std::uint64_t SqliteStatement::execute(bool query) {
   onRow_ = false;
+  changes_ = 0;
+  changesBefore_ = sqlite3_total_changes64(db_);
   if (query) return 0;
-  sqlite3_int64 before = sqlite3_total_changes64(db_);
   int rc;
   while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
   }
   if (rc != SQLITE_DONE) fail();
-  // A statement that changed nothing (DDL among them) reports 0, not the
-  // count SQLite keeps from an earlier statement.
-  if (sqlite3_total_changes64(db_) == before) return 0;
-  return static_cast<std::uint64_t>(sqlite3_changes64(db_));
+  noteChanges();
+  return changes_;
+}
+
+// A statement that changed nothing (DDL among them) reports 0, not the count
+// SQLite keeps from an earlier statement.
+void SqliteStatement::noteChanges() {
+  changes_ = sqlite3_total_changes64(db_) == changesBefore_ ? 0 : static_cast<std::uint64_t>(sqlite3_changes64(db_));
 }
 
 bool SqliteStatement::next() {
@@ -123,9 +128,14 @@ bool SqliteStatement::next() {
     return true;
   }
   onRow_ = false;
-  if (rc == SQLITE_DONE) return false;
+  if (rc == SQLITE_DONE) {
+    noteChanges();
+    return false;
+  }
   fail();
 }
+
+std::uint64_t SqliteStatement::changes() { return changes_; }
 
 int SqliteStatement::columnCount() { return sqlite3_column_count(stmt_); }
 

@@ -23,15 +23,19 @@ class SqliteStatement : public backend::Statement {
   int columnCount() override;
   backend::ColumnDescription describe(int column) override;
   void cell(int column, backend::Cell& out) override;
+  std::uint64_t changes() override;
   void reset() override;
 
  private:
   [[noreturn]] void fail() const;
+  void noteChanges();
 
   std::shared_ptr<SqliteSession> session_;
   sqlite3* db_;
   sqlite3_stmt* stmt_ = nullptr;
   bool onRow_ = false;
+  sqlite3_int64 changesBefore_ = 0;  // the connection's total when the run began
+  std::uint64_t changes_ = 0;
 };
 
 }  // namespace ocivzt::sqlite
