@@ -49,6 +49,13 @@ struct ColumnDescription {
   bool nullable = true;
 };
 
+// A schema object described by name: a table or view with its columns.
+struct ObjectDescription {
+  ub1 type = OCI_PTYPE_UNK;  // OCI_PTYPE_TABLE, OCI_PTYPE_VIEW, ...
+  std::string name;          // as the database spells it
+  std::vector<ColumnDescription> columns;
+};
+
 // Fills the parameters of one row of an array execution.
 class RowBinder {
  public:
@@ -109,6 +116,11 @@ class Session {
   virtual void commit() = 0;
   virtual void rollback() = 0;
   virtual bool inTransaction() = 0;
+
+  // Describes a table or view by name. `type` is OCI_PTYPE_UNK for either,
+  // or the kind asked for. Throws Failure(ObjectNotFound) for a name the
+  // database does not know as that kind.
+  virtual ObjectDescription describeObject(std::string_view name, ub1 type) = 0;
 };
 
 }  // namespace ocivzt::backend

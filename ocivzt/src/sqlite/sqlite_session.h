@@ -22,6 +22,7 @@ class SqliteSession : public backend::Session,
   void commit() override;
   void rollback() override;
   bool inTransaction() override;
+  backend::ObjectDescription describeObject(std::string_view name, ub1 type) override;
 
   sqlite3* db() const { return db_; }
 
