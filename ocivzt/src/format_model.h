@@ -42,9 +42,12 @@ class KeywordTable {
   explicit KeywordTable(const std::vector<Keyword>& keywords);
   // The longest keyword spelled at `at`, compared case-insensitively, or null.
   const Keyword* match(std::string_view model, std::size_t at) const;
+  // The length of the spelling of a keyword that match answered.
+  std::size_t lengthOf(const Keyword* k) const { return lengths_[static_cast<std::size_t>(k - sorted_.data())]; }
 
  private:
   std::vector<Keyword> sorted_;
+  std::vector<std::size_t> lengths_;
   unsigned short first_[257] = {};  // sorted_[first_[c] .. first_[c + 1]) start with c
 };
 

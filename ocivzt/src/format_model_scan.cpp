@@ -10,7 +10,11 @@
 namespace ocivzt::format {
 namespace {
 
-unsigned char upper(char c) { return static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c))); }
+// Models are ASCII; the C library's toupper would consult the locale per character.
+inline unsigned char upper(char c) {
+  auto u = static_cast<unsigned char>(c);
+  return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - 'a' + 'A') : u;
+}
 
 bool matchesAt(std::string_view model, std::size_t at, const char* spelling, std::size_t n) {
   if (at + n > model.size()) return false;
@@ -36,6 +40,8 @@ KeywordTable::KeywordTable(const std::vector<Keyword>& keywords) : sorted_(keywo
     if (fa != fb) return fa < fb;
     return std::char_traits<char>::length(a.spelling) > std::char_traits<char>::length(b.spelling);
   });
+  lengths_.reserve(sorted_.size());
+  for (const Keyword& kw : sorted_) lengths_.push_back(std::char_traits<char>::length(kw.spelling));
   std::size_t k = 0;
   for (unsigned c = 0; c < 256; ++c) {
     first_[c] = static_cast<unsigned short>(k);
@@ -48,8 +54,7 @@ const Keyword* KeywordTable::match(std::string_view model, std::size_t at) const
   if (at >= model.size()) return nullptr;
   unsigned c = upper(model[at]);
   for (std::size_t k = first_[c]; k < first_[c + 1]; ++k) {
-    const char* s = sorted_[k].spelling;
-    if (matchesAt(model, at, s, std::char_traits<char>::length(s))) return &sorted_[k];
+    if (matchesAt(model, at, sorted_[k].spelling, lengths_[k])) return &sorted_[k];
   }
   return nullptr;
 }
@@ -88,7 +93,7 @@ bool Scanner::next(TokenView& out) {
       return true;
     }
     if (const Keyword* k = table_.match(model_, pos_)) {
-      std::size_t n = std::char_traits<char>::length(k->spelling);
+      std::size_t n = table_.lengthOf(k);
       out = TokenView{Token::Kind::Element, k->id, model_.substr(pos_, n), false};
       pos_ += n;
       return true;
