@@ -171,6 +171,9 @@ TEST_F(TimestampTest, FieldBufferConstructorsCopyTheirSource) {
   EXPECT_EQ(fromDate.toText("YYYY-MM-DD HH24:MI:SS", 0), "2024-03-07 08:05:09");
   fromDate.setDate(2024, 3, 8);
   EXPECT_EQ(fromDate.toText(std::string(), 0), "2024-03-08 08:05:09") << "still without a zone";
+  int zh = 7, zm = 7;
+  fromDate.getTimeZoneOffset(zh, zm);
+  EXPECT_EQ(zh * 100 + zm, 0);
 
   Date invalid(env, 2024, 13, 1);
   EXPECT_EQ(ownError([&] { vztFieldBuff::testFromDate(envhp, &invalid); }), "Failed to OCIDateTimeConstruct Timestamp");
