@@ -405,7 +405,8 @@ OCIVZT_API sword zqInnerDateFormat(OCIError *err, const OCIDate *date, const OCI
                                    ub4 fmt_length, ub4 *buf_size, OCIText *buf);
 
 /* ========================================================= trace log */
-/* The current trace level: a line of level L is written when L <= the level.
+/* The current trace level: a line of level L is written when this level is at
+ * most L (so a higher level writes less).
  * Read from VZT_TRACE_LEVEL when the library loads (default 100: nothing). */
 OCIVZT_API int get_log_level(void);
 /* The name of a level ("FATAL", "ERROR", "WARN", "INFO", "DEBUG", "TRACE"). */

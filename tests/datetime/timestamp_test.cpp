@@ -1,8 +1,9 @@
 // Timestamp: the owned descriptor, its fields and zone, its text, copies and
-// assignment, and the constructors the field buffers use.
+// assignment (the constructors the field buffers use are tested through queries).
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 
 #include "datetime_fixture.h"
 #include "occivzt/Date.h"
@@ -10,15 +11,11 @@
 
 namespace vudo {
 
-// The field buffers are the Timestamp's friend; the tests stand in for them
-// to reach the private constructors and to break a Timestamp on purpose.
-class vztFieldBuff {
- public:
-  static Timestamp testFromDescriptor(OCIEnv* env, OCIDateTime* dt) { return Timestamp(env, dt); }
-  static Timestamp testFromDate(OCIEnv* env, Date* date) { return Timestamp(env, date); }
-  static Timestamp testFromEnvironment(Environment* env, OCIDateTime* dt) { return Timestamp(env, dt, false); }
-  static OCIDateTime*& testDescriptorOf(Timestamp& ts) { return ts.ocidatetime; }
-};
+// A Timestamp's first member is its descriptor (the class is standard-layout,
+// so a pointer to it is a pointer to that member): the tests reach it to
+// break a Timestamp on purpose.
+static_assert(std::is_standard_layout_v<Timestamp>);
+OCIDateTime*& descriptorOf(Timestamp& ts) { return *reinterpret_cast<OCIDateTime**>(&ts); }
 
 namespace {
 
@@ -138,7 +135,7 @@ TEST_F(TimestampTest, CopiesAndAssignmentsNeverShareHandles) {
 TEST_F(TimestampTest, FailedAssignmentLeavesTheTargetWhole) {
   Timestamp target(env, 2024, 3, 7);
   Timestamp broken(env, 1999, 1, 1);
-  OCIDateTime*& slot = vztFieldBuff::testDescriptorOf(broken);
+  OCIDateTime*& slot = descriptorOf(broken);
   OCIDateTime* own = slot;
   slot = reinterpret_cast<OCIDateTime*>(errhp);  // not a descriptor: the copy fails
   EXPECT_EQ(ownError([&] { target = broken; }), "Failed to WRXDateTimeAssign Timestamp");
@@ -149,34 +146,10 @@ TEST_F(TimestampTest, FailedAssignmentLeavesTheTargetWhole) {
 
 TEST_F(TimestampTest, DestructorReportsFailuresWithoutThrowing) {
   auto* survivor = new Timestamp(env, 2024, 3, 7);
-  OCIDateTime*& slot = vztFieldBuff::testDescriptorOf(*survivor);
+  OCIDateTime*& slot = descriptorOf(*survivor);
   OCIDescriptorFree(slot, OCI_DTYPE_TIMESTAMP);
   slot = reinterpret_cast<OCIDateTime*>(errhp);  // the free will fail
   EXPECT_NO_THROW(delete survivor);
-}
-
-TEST_F(TimestampTest, FieldBufferConstructorsCopyTheirSource) {
-  OCIDateTime* dt = descriptor(2024, 2, 29, 23, 59, 59, 999999999u, "-03:30");
-  Timestamp copy = vztFieldBuff::testFromDescriptor(envhp, dt);
-  Timestamp viaEnvironment = vztFieldBuff::testFromEnvironment(env, dt);
-  OCIDateTimeConstruct(envhp, errhp, dt, 2000, 1, 1, 0, 0, 0, 0, nullptr, 0);
-  EXPECT_EQ(iso(copy), "2024-02-29 23:59:59.999999999 -03:30") << "copied, not adopted";
-  EXPECT_EQ(iso(viaEnvironment), "2024-02-29 23:59:59.999999999 -03:30");
-
-  Date date(env, 2024, 3, 7, 8, 5, 9);
-  Timestamp fromDate = vztFieldBuff::testFromDate(envhp, &date);
-  unsigned h = 0, mi = 0, s = 0, fs = 7;
-  fromDate.getTime(h, mi, s, fs);
-  EXPECT_EQ(fs, 0u);
-  EXPECT_EQ(fromDate.toText("YYYY-MM-DD HH24:MI:SS", 0), "2024-03-07 08:05:09");
-  fromDate.setDate(2024, 3, 8);
-  EXPECT_EQ(fromDate.toText(std::string(), 0), "2024-03-08 08:05:09") << "still without a zone";
-  int zh = 7, zm = 7;
-  fromDate.getTimeZoneOffset(zh, zm);
-  EXPECT_EQ(zh * 100 + zm, 0);
-
-  Date invalid(env, 2024, 13, 1);
-  EXPECT_EQ(ownError([&] { vztFieldBuff::testFromDate(envhp, &invalid); }), "Failed to OCIDateTimeConstruct Timestamp");
 }
 
 }  // namespace
