@@ -453,22 +453,16 @@ void parseWithModel(std::string_view text, std::string_view modelText, const Num
     return;
   }
 
-  // The sign: <n> for PR, a trailing one for MI or a trailing S, else a
-  // leading one (blanks may follow it).
+  // The sign: <n> for PR; otherwise one + or - where the model's S or MI
+  // stands, just before the digits, or at the end.
   bool negative = false;
+  bool signSeen = false;
   if (m.bracket && text[b] == '<') {
     if (text[e - 1] != '>') badText(text, modelText);
     negative = true;
+    signSeen = true;
     ++b;
     --e;
-  } else if ((m.minus || m.sign == SignAt::After) && (text[e - 1] == '-' || (m.sign == SignAt::After && text[e - 1] == '+'))) {
-    negative = text[e - 1] == '-';
-    --e;
-    while (e > b && isBlank(text[e - 1])) --e;
-  } else if (text[b] == '-' || text[b] == '+') {
-    negative = text[b] == '-';
-    ++b;
-    while (b < e && isBlank(text[b])) ++b;
   }
 
   std::string intDigits;
@@ -479,6 +473,15 @@ void parseWithModel(std::string_view text, std::string_view modelText, const Num
   std::size_t i = b;
   auto skipBlanks = [&] {
     while (i < e && isBlank(text[i])) ++i;
+  };
+  auto trySign = [&] {
+    skipBlanks();
+    if (!signSeen && i < e && (text[i] == '-' || text[i] == '+')) {
+      signSeen = true;
+      negative = text[i] == '-';
+      ++i;
+      skipBlanks();
+    }
   };
   // The integer part: digits, with group separators between them when the
   // model has them.
@@ -492,7 +495,7 @@ void parseWithModel(std::string_view text, std::string_view modelText, const Num
   }
   auto readInteger = [&] {
     intDone = true;
-    skipBlanks();
+    trySign();
     while (i < e) {
       char c = text[i];
       bool separator = groups && c == groupChar && !intDigits.empty() && i + 1 < e && text[i + 1] >= '0' &&
@@ -525,6 +528,7 @@ void parseWithModel(std::string_view text, std::string_view modelText, const Num
       case kPoint:
       case kD: {
         if (!intDone) readInteger();
+        if (intDigits.empty()) trySign();
         char point = t.id == kD ? nls.decimal : '.';
         if (i < e && text[i] == point) {
           ++i;
@@ -543,9 +547,12 @@ void parseWithModel(std::string_view text, std::string_view modelText, const Num
           if (i == start) badText(text, modelText);
         }
         break;
+      case kS:
+      case kMI: trySign(); break;
       default: break;
     }
   }
+  trySign();
   if (i != e) badText(text, modelText);
   if (intDigits.empty() && fracDigits.empty()) badText(text, modelText);
   // More digits than the model places do not fit it.
