@@ -3,6 +3,9 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 #include "occivzt.h"
@@ -204,6 +207,35 @@ TEST(Number, TextWithFormatModels) {
   EXPECT_EQ(failure([] { (void)Number(1).toText(nullptr, std::string(130, '9')); }),
             "-120 Failed to call OCINumberToText");
   EXPECT_EQ(failure([] { (void)Number(1).toText(nullptr, "9Q"); }), "-120 Failed to call OCINumberToText");
+}
+
+}  // namespace
+
+namespace {
+
+// The lines an action writes to the trace at level 14.
+template <class F>
+std::string traceOf(F&& f) {
+  std::string path = ::testing::TempDir() + "number_trace.log";
+  std::remove(path.c_str());
+  EXPECT_EQ(vzt_set_trace_file(path.c_str()), 0);
+  vzt_set_trace_level(14);
+  f();
+  vzt_set_trace_level(100);
+  vzt_set_trace_file(nullptr);
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(NumberTrace, AFailedCallIsNamedAndNoLeavingLineFollows) {
+  Number x(-4);
+  std::string trace = traceOf([&] { (void)failure([&] { (void)x.squareroot(); }); });
+  EXPECT_NE(trace.find("[vudo::Number::squareroot]"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("entering...\n"), std::string::npos);
+  EXPECT_NE(trace.find("OCINumberSqrt() error\n"), std::string::npos);
+  // The Number(-4) destructor is outside the traced action, so nothing
+  // leaves after the error.
+  EXPECT_EQ(trace.find("leaving...", trace.find("OCINumberSqrt() error")), std::string::npos) << trace;
 }
 
 }  // namespace
