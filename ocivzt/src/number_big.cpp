@@ -13,6 +13,34 @@ namespace {
 // aligned window of an addition.
 constexpr int kWide = 2 * kMaxLimbs + 8;
 
+// x / 10^r for x < 2^27 and 1 <= r <= 7 by a multiplication: m = ceil(2^s / 10^r)
+// with s = 27 + ceil(log2 10^r) gives the exact quotient (x * m) >> s.
+struct Reciprocal {
+  std::uint64_t multiplier;
+  unsigned shift;
+};
+
+constexpr Reciprocal reciprocalOf(std::uint32_t divisor) {
+  unsigned l = 0;
+  while ((std::uint64_t{1} << l) < divisor) ++l;
+  unsigned shift = 27 + l;
+  std::uint64_t pow = std::uint64_t{1} << shift;
+  return {(pow + divisor - 1) / divisor, shift};
+}
+
+constexpr Reciprocal kReciprocal[8] = {{1, 0},
+                                       reciprocalOf(10),
+                                       reciprocalOf(100),
+                                       reciprocalOf(1000),
+                                       reciprocalOf(10000),
+                                       reciprocalOf(100000),
+                                       reciprocalOf(1000000),
+                                       reciprocalOf(10000000)};
+
+inline std::uint32_t divPow10(std::uint32_t x, int r) {
+  return static_cast<std::uint32_t>((x * kReciprocal[r].multiplier) >> kReciprocal[r].shift);
+}
+
 void trim(Big& x) {
   while (x.n > 0 && x.d[x.n - 1] == 0) --x.n;
   if (x.n == 0) x.setZero();
@@ -72,10 +100,14 @@ bool roundInto(const std::uint32_t* w, int m, int unitExp, bool neg, int limbs, 
   out.exp = unitExp + kLimbDigits * m - shift - 1;
   out.neg = neg;
   int keep = std::min(limbs, m);
-  for (int k = 0; k < keep; ++k) {
-    std::uint64_t cur = w[k];
-    std::uint64_t nxt = k + 1 < m ? w[k + 1] : 0;
-    out.d[k] = static_cast<std::uint32_t>((cur * p) % kBase + (nxt * p) / kBase);
+  if (shift == 0) {
+    std::memmove(out.d, w, sizeof(std::uint32_t) * static_cast<std::size_t>(keep));
+  } else {
+    for (int k = 0; k < keep; ++k) {
+      std::uint64_t cur = w[k];
+      std::uint64_t nxt = k + 1 < m ? w[k + 1] : 0;
+      out.d[k] = static_cast<std::uint32_t>((cur * p) % kBase + (nxt * p) / kBase);
+    }
   }
   out.n = keep;
   if (roundLimb >= kBase / 2) incrementAt(out, keep - 1, 1);
@@ -181,8 +213,8 @@ bool addSigned(const Big& a, const Big& b, bool negateB, int limbs, Big& out) {
     std::uint32_t div = kPow10[r];
     std::uint32_t mult = kPow10[kLimbDigits - r];
     for (int j = 0; j < y->n; ++j) {
-      std::uint32_t hi = y->d[j] / div;
-      std::uint32_t lo = (y->d[j] % div) * mult;
+      std::uint32_t hi = divPow10(y->d[j], r);
+      std::uint32_t lo = (y->d[j] - hi * div) * mult;
       if (q + j < width) yw[q + j] += hi;
       else if (hi != 0) lost = true;
       if (q + j + 1 < width) yw[q + j + 1] += lo;
@@ -501,13 +533,18 @@ int unitsDigit(const Big& x) {
 }
 
 int digitsOf(const Big& x, char* out) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   int len = 0;
   for (int i = 0; i < x.n; ++i) {
-    std::uint32_t v = x.d[i];
-    for (int k = kLimbDigits - 1; k >= 0; --k) {
-      out[len + k] = static_cast<char>('0' + v % 10);
-      v /= 10;
-    }
+    std::uint32_t hi = x.d[i] / 10000;
+    std::uint32_t lo = x.d[i] % 10000;
+    std::memcpy(out + len, kPairs + 2 * (hi / 100), 2);
+    std::memcpy(out + len + 2, kPairs + 2 * (hi % 100), 2);
+    std::memcpy(out + len + 4, kPairs + 2 * (lo / 100), 2);
+    std::memcpy(out + len + 6, kPairs + 2 * (lo % 100), 2);
     len += kLimbDigits;
   }
   while (len > 1 && out[len - 1] == '0') --len;

@@ -12,24 +12,29 @@ namespace {
 
 inline bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// Eight ASCII digits to their value, all at once.
+inline std::uint32_t eightDigits(const char* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  v = ((v & 0x0F0F0F0F0F0F0F0FULL) * 2561) >> 8;
+  v = ((v & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
+  return static_cast<std::uint32_t>(((v & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32);
+}
+
 // Builds x from significant digits (first one non-zero) and the exponent of
-// the first; digits past the precision round half away from zero.
-void fromDigits(const char* digits, int count, long exponent, bool neg, Big& out) {
-  std::uint32_t w[kStoredLimbs + 1] = {};
+// the first; digits past the precision round half away from zero. `digits`
+// has room for 48 characters.
+void fromDigits(char* digits, int count, long exponent, bool neg, Big& out) {
   int take = count < kPrecision + 1 ? count : kPrecision + 1;
-  for (int i = 0; i < take; ++i) {
-    int limb = i / kLimbDigits;
-    w[limb] = w[limb] * 10 + static_cast<std::uint32_t>(digits[i] - '0');
-  }
-  // Left-align the partly filled last limb.
-  int last = (take - 1) / kLimbDigits;
-  int filled = take - last * kLimbDigits;
-  w[last] *= kPow10[kLimbDigits - filled];
+  int limbs = (take + kLimbDigits - 1) / kLimbDigits;
+  // Zeros after the last digit left-align a partly filled last limb.
+  std::memset(digits + take, '0', static_cast<std::size_t>(limbs * kLimbDigits - take));
+  std::uint32_t w[kStoredLimbs + 1];
+  for (int limb = 0; limb < limbs; ++limb) w[limb] = eightDigits(digits + limb * kLimbDigits);
   // Clamp far outside the range so the int arithmetic below cannot overflow;
   // encode reports the overflow or makes the zero.
   if (exponent > 100000) exponent = 100000;
   if (exponent < -100000) exponent = -100000;
-  int limbs = take > kPrecision ? kStoredLimbs + 1 : (take + kLimbDigits - 1) / kLimbDigits;
   int unitExp = static_cast<int>(exponent) - kLimbDigits * limbs + 1;
   roundInto(w, limbs, unitExp, neg, kStoredLimbs, out);
 }
@@ -46,27 +51,34 @@ void parsePlain(std::string_view text, Big& out) {
     neg = text[i] == '-';
     ++i;
   }
-  char sig[kPrecision + 1];
+  char sig[(kStoredLimbs + 1) * kLimbDigits];
   int count = 0;
-  long intDigits = 0;      // digits before the point, after leading zeros
+  long intDigits = 0;        // digits before the point, after leading zeros
   long leadingFraction = 0;  // zeros after the point before the first significant digit
   bool anyDigit = false;
-  bool point = false;
-  for (; i < n; ++i) {
-    char c = text[i];
-    if (c >= '0' && c <= '9') {
-      anyDigit = true;
-      if (count == 0 && c == '0') {
-        if (point) ++leadingFraction;
-        continue;
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  while (i < n && text[i] == '0') {
+    anyDigit = true;
+    ++i;
+  }
+  for (; i < n && isDigit(text[i]); ++i) {
+    if (count < kPrecision + 1) sig[count] = text[i];
+    ++count;
+    ++intDigits;
+  }
+  anyDigit = anyDigit || count > 0;
+  if (i < n && text[i] == '.') {
+    ++i;
+    if (count == 0) {
+      for (; i < n && text[i] == '0'; ++i) {
+        anyDigit = true;
+        ++leadingFraction;
       }
-      if (count < kPrecision + 1) sig[count] = c;
+    }
+    for (; i < n && isDigit(text[i]); ++i) {
+      anyDigit = true;
+      if (count < kPrecision + 1) sig[count] = text[i];
       ++count;
-      if (!point) ++intDigits;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      break;
     }
   }
   if (!anyDigit) throw Failure(Err::InvalidNumberText, "'" + std::string(text) + "' is not a number");
@@ -201,7 +213,7 @@ bool shortest(T value, Big& out) {
     neg = true;
     ++p;
   }
-  char digits[24];
+  char digits[(kStoredLimbs + 1) * kLimbDigits];
   int count = 0;
   for (; p < end && *p != 'e'; ++p) {
     if (*p != '.') digits[count++] = *p;
