@@ -1,7 +1,7 @@
 // TRACE_LOG: the one trace facility of the library. A line is written through
-// the call library's log when its level is at or below the log's current
-// level; otherwise the cost is one call of get_log_level and one comparison,
-// and no argument is formatted.
+// the call library's log when the log's current level (get_log_level's value,
+// read anew for every line) is at most the line's level; otherwise the cost is
+// one atomic load and one comparison, and no argument is formatted.
 #pragma once
 
 #include <ocivzt.h>
@@ -65,11 +65,17 @@ constexpr std::array<char, N> qualifiedName(const char (&pretty)[N]) {
   return out;
 }
 
+// The call library's trace level, read in place: the test of a line costs one
+// relaxed atomic load and one comparison.
+inline const int* const levelLocation = ::vzt_trace_level_location();
+
+inline int currentLevel() { return __atomic_load_n(levelLocation, __ATOMIC_RELAXED); }
+
 }  // namespace vudo::trace
 
 #define TRACE_LOG(level, message, ...)                                                        \
   do {                                                                                        \
-    if (::get_log_level() <= (level)) {                                                      \
+    if (::vudo::trace::currentLevel() <= (level)) {                                          \
       static constexpr auto vztTraceFunction_ = ::vudo::trace::qualifiedName(__PRETTY_FUNCTION__); \
       ::mylog(" [%s][%u]%s:%10.30s[%s]%d: " message, ::systime(), ::GetWRXThreadId(),        \
               ::error_severity(level), ::po_basename(__FILE__), vztTraceFunction_.data(),    \

@@ -409,6 +409,10 @@ OCIVZT_API sword zqInnerDateFormat(OCIError *err, const OCIDate *date, const OCI
  * most L (so a higher level writes less).
  * Read from VZT_TRACE_LEVEL when the library loads (default 100: nothing). */
 OCIVZT_API int get_log_level(void);
+/* Where the level lives, for callers that check it on every operation: read
+ * it with a relaxed atomic load (__atomic_load_n(p, __ATOMIC_RELAXED)), which
+ * is what get_log_level answers. */
+OCIVZT_API const int *vzt_trace_level_location(void);
 /* The name of a level ("FATAL", "ERROR", "WARN", "INFO", "DEBUG", "TRACE"). */
 OCIVZT_API const char *error_severity(int level);
 /* Formats one whole line and writes it with one call (printf-like). */

@@ -18,14 +18,6 @@ namespace {
 
 using Kind = backend::Cell::Kind;
 
-char* at(void* base, ub4 row, ub4 stride) { return static_cast<char*>(base) + static_cast<std::size_t>(row) * stride; }
-
-template <class T>
-T* sideAt(T* base, ub4 row, ub4 stride) {
-  return base == nullptr ? nullptr
-                         : reinterpret_cast<T*>(reinterpret_cast<char*>(base) + static_cast<std::size_t>(row) * stride);
-}
-
 std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r')) s.remove_suffix(1);
@@ -297,28 +289,6 @@ bool isDefinableType(ub2 dty) {
 }
 
 bool isBindableType(ub2 dty) { return isDefinableType(dty) || dty == SQLT_CUR; }
-
-Element defineElement(const OCIDefine& d, ub4 row) {
-  Element e;
-  e.value = at(d.valuep, row, d.valueStride);
-  e.size = d.valueSize;
-  e.dty = d.dty;
-  e.indicator = sideAt(d.indp, row, d.indStride);
-  e.length = sideAt(d.rlenp, row, d.rlenStride);
-  e.returnCode = sideAt(d.rcodep, row, d.rcodeStride);
-  return e;
-}
-
-Element bindElement(const OCIBind& b, ub4 row) {
-  Element e;
-  e.value = b.valuep == nullptr ? nullptr : at(b.valuep, row, b.valueStride);
-  e.size = b.valueSize;
-  e.dty = b.dty;
-  e.indicator = sideAt(b.indp, row, b.indStride);
-  e.length = sideAt(b.alenp, row, b.alenStride);
-  e.returnCode = sideAt(b.rcodep, row, b.rcodeStride);
-  return e;
-}
 
 Stored storeCell(const backend::Cell& cell, const Element& e) {
   if (e.returnCode != nullptr) *e.returnCode = 0;

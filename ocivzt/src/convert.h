@@ -22,8 +22,37 @@ struct Element {
   ub2* returnCode = nullptr;  // define: 0, or the catalogue number of the row's problem
 };
 
-Element defineElement(const OCIDefine& define, ub4 row);
-Element bindElement(const OCIBind& bind, ub4 row);
+namespace detail {
+inline char* at(void* base, ub4 row, ub4 stride) {
+  return static_cast<char*>(base) + static_cast<std::size_t>(row) * stride;
+}
+template <class T>
+T* sideAt(T* base, ub4 row, ub4 stride) {
+  return base == nullptr ? nullptr : reinterpret_cast<T*>(at(base, row, stride));
+}
+}  // namespace detail
+
+inline Element defineElement(const OCIDefine& d, ub4 row) {
+  Element e;
+  e.value = detail::at(d.valuep, row, d.valueStride);
+  e.size = d.valueSize;
+  e.dty = d.dty;
+  e.indicator = detail::sideAt(d.indp, row, d.indStride);
+  e.length = detail::sideAt(d.rlenp, row, d.rlenStride);
+  e.returnCode = detail::sideAt(d.rcodep, row, d.rcodeStride);
+  return e;
+}
+
+inline Element bindElement(const OCIBind& b, ub4 row) {
+  Element e;
+  e.value = b.valuep == nullptr ? nullptr : detail::at(b.valuep, row, b.valueStride);
+  e.size = b.valueSize;
+  e.dty = b.dty;
+  e.indicator = detail::sideAt(b.indp, row, b.indStride);
+  e.length = detail::sideAt(b.alenp, row, b.alenStride);
+  e.returnCode = detail::sideAt(b.rcodep, row, b.rcodeStride);
+  return e;
+}
 
 // What storing a fetched value did.
 enum class Stored { Whole, Truncated };

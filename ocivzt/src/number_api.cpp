@@ -135,16 +135,14 @@ sword OCINumberToInt(OCIError* err, const OCINumber* number, uword rsl_length, u
     if (rsl_length != 1 && rsl_length != 2 && rsl_length != 4 && rsl_length != 8) {
       throw Failure(Err::InvalidArgument, "an integer is 1, 2, 4 or 8 bytes long");
     }
-    Big x;
-    decode(*number, x);
     Big t;
-    roundPlace(x, 0, RoundMode::TowardZero, t);
+    decode(*number, t);
     bool isSigned = rsl_flag == OCI_NUMBER_SIGNED;
     unsigned bits = 8 * rsl_length;
     std::uint64_t magnitude = 0;
     std::uint64_t limit = isSigned ? (std::uint64_t{1} << (bits - 1)) - (t.neg ? 0u : 1u)
                                    : (bits == 64 ? UINT64_MAX : (std::uint64_t{1} << bits) - 1);
-    bool fits = toUInt64(t, magnitude) && magnitude <= limit && (isSigned || !t.neg || magnitude == 0);
+    bool fits = integerPart(t, magnitude) && magnitude <= limit && (isSigned || !t.neg || magnitude == 0);
     if (!fits) {
       throw Failure(Err::NumericOverflow, "the value does not fit a " + std::to_string(rsl_length) + "-byte " +
                                               (isSigned ? "signed" : "unsigned") + " integer");

@@ -129,12 +129,53 @@ bool roundTo(const Big& x, int limbs, Big& out) {
 }
 
 void setUInt(Big& out, std::uint64_t value, bool neg) {
-  std::uint32_t w[3];
-  w[2] = static_cast<std::uint32_t>(value % kBase);
-  value /= kBase;
-  w[1] = static_cast<std::uint32_t>(value % kBase);
-  w[0] = static_cast<std::uint32_t>(value / kBase);
-  roundInto(w, 3, 0, neg, 3, out);
+  static constexpr std::uint64_t kPow10u64[20] = {1ull,
+                                                  10ull,
+                                                  100ull,
+                                                  1000ull,
+                                                  10000ull,
+                                                  100000ull,
+                                                  1000000ull,
+                                                  10000000ull,
+                                                  100000000ull,
+                                                  1000000000ull,
+                                                  10000000000ull,
+                                                  100000000000ull,
+                                                  1000000000000ull,
+                                                  10000000000000ull,
+                                                  100000000000000ull,
+                                                  1000000000000000ull,
+                                                  10000000000000000ull,
+                                                  100000000000000000ull,
+                                                  1000000000000000000ull,
+                                                  10000000000000000000ull};
+  if (value == 0) {
+    out.setZero();
+    return;
+  }
+  int digits = 1;
+  while (digits < 20 && value >= kPow10u64[digits]) ++digits;
+  // The leading digit opens the first limb: the digits are split from the
+  // top into limbs of eight, the last one filled with zeros.
+  int limbs = (digits + kLimbDigits - 1) / kLimbDigits;
+  int pad = limbs * kLimbDigits - digits;
+  std::uint64_t rest = value;
+  for (int i = 0; i < limbs; ++i) {
+    int below = kLimbDigits * (limbs - 1 - i) - pad;  // digits of value under this limb
+    std::uint64_t top;
+    if (below > 0) {
+      top = rest / kPow10u64[below];
+      rest %= kPow10u64[below];
+    } else {
+      top = rest * kPow10[-below];
+      rest = 0;
+    }
+    out.d[i] = static_cast<std::uint32_t>(top);
+  }
+  out.n = limbs;
+  while (out.n > 0 && out.d[out.n - 1] == 0) --out.n;
+  out.exp = digits - 1;
+  out.neg = neg;
 }
 
 void setOne(Big& out) {
@@ -508,20 +549,26 @@ bool isInteger(const Big& x) {
   return true;
 }
 
-bool toUInt64(const Big& x, std::uint64_t& magnitude) {
-  if (x.n == 0) {
-    magnitude = 0;
-    return true;
-  }
-  if (x.exp > 19 || !isInteger(x)) return false;
+bool integerPart(const Big& x, std::uint64_t& magnitude) {
+  magnitude = 0;
+  if (x.n == 0 || x.exp < 0) return true;
+  if (x.exp > 19) return false;
+  // The exp + 1 integer digits: whole limbs, then the leading digits of one more.
+  int digits = x.exp + 1;
+  int whole = digits / kLimbDigits;
+  int rest = digits % kLimbDigits;
   unsigned __int128 c = 0;
-  for (int i = 0; i < 3; ++i) c = c * kBase + (i < x.n ? x.d[i] : 0u);
-  int kept = x.exp + 1;  // 1..20 digits out of the 24 in c
-  for (int i = kept; i < 24; ++i) c /= 10;
+  for (int i = 0; i < whole; ++i) c = c * kBase + (i < x.n ? x.d[i] : 0u);
+  if (rest > 0) {
+    std::uint32_t limb = whole < x.n ? x.d[whole] : 0u;
+    c = c * kPow10[rest] + limb / kPow10[kLimbDigits - rest];
+  }
   if (c > static_cast<unsigned __int128>(UINT64_MAX)) return false;
   magnitude = static_cast<std::uint64_t>(c);
   return true;
 }
+
+bool toUInt64(const Big& x, std::uint64_t& magnitude) { return isInteger(x) && integerPart(x, magnitude); }
 
 int unitsDigit(const Big& x) {
   if (x.n == 0 || x.exp < 0) return 0;

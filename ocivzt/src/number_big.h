@@ -83,6 +83,9 @@ void roundDigits(const Big& x, int digits, Big& out);
 bool isInteger(const Big& x);
 // The integer value of x when it is an integer of magnitude below 2^64.
 bool toUInt64(const Big& x, std::uint64_t& magnitude);
+// The magnitude of the integer part (the value cut toward zero); false when
+// it is 2^64 or more.
+bool integerPart(const Big& x, std::uint64_t& magnitude);
 // The digit at 10^0 of an integer x (for odd/even); x must be an integer.
 int unitsDigit(const Big& x);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "error.h"
 
@@ -182,9 +183,51 @@ std::size_t scientificText(const Big& x, char* out) {
   return static_cast<std::size_t>(res.ptr - out);
 }
 
+constexpr double kExactPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A value of at most 16 digits whose coefficient a double holds exactly and
+// whose scale a double power of ten holds exactly converts with one correctly
+// rounded multiplication or division.
+bool nearestFast(const Big& x, double& out) {
+  if (x.n > 2) return false;
+  std::uint64_t c = x.n == 2 ? std::uint64_t{x.d[0]} * kBase + x.d[1] : x.d[0];
+  int scale = x.exp - kLimbDigits * x.n + 1;
+  if (c > (std::uint64_t{1} << 53) || scale < -22 || scale > 22) return false;
+  double magnitude = scale >= 0 ? static_cast<double>(c) * kExactPow10[scale]
+                                : static_cast<double>(c) / kExactPow10[-scale];
+  out = x.neg ? -magnitude : magnitude;
+  return true;
+}
+
+// The shortest decimal of a double whose value times some 10^k (k small) is
+// within a quarter of an integer: that integer is then the one decimal with k
+// fractional digits that reads back as the value, and the first such k gives
+// the fewest digits.
+bool shortestFast(double value, Big& out) {
+  double a = std::fabs(value);
+  constexpr double kLimit = 0x1p50;
+  if (a >= kLimit) return false;
+  for (int k = 0; k < 23; ++k) {
+    double p = a * kExactPow10[k];
+    if (p >= kLimit) return false;
+    double m = std::nearbyint(p);
+    if (std::fabs(p - m) > p * 0x1p-51) continue;
+    if (m == 0 || m / kExactPow10[k] != a) continue;
+    setUInt(out, static_cast<std::uint64_t>(m), value < 0);
+    out.exp -= k;
+    return true;
+  }
+  return false;
+}
+
 template <class T>
 T nearest(const Big& x) {
   if (x.n == 0) return T(0);
+  if constexpr (std::is_same_v<T, double>) {
+    double fast = 0;
+    if (nearestFast(x, fast)) return fast;
+  }
   char text[kMaxLimbs * kLimbDigits + 32];
   std::size_t len = scientificText(x, text);
   T value{};
@@ -202,6 +245,9 @@ bool shortest(T value, Big& out) {
   if (value == 0) {
     out.setZero();
     return true;
+  }
+  if constexpr (std::is_same_v<T, double>) {
+    if (shortestFast(value, out)) return true;
   }
   // d.ddddde±xx, the fewest digits that read back as the same value.
   char text[64];

@@ -7,7 +7,6 @@
 #include <sys/time.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -23,7 +22,12 @@ namespace {
 
 constexpr int kDefaultLevel = 100;
 
-std::atomic<int> g_level{kDefaultLevel};
+// Read and written with relaxed atomic operations only; callers that trace
+// often read it in place through vzt_trace_level_location.
+int g_level = kDefaultLevel;
+
+int loadLevel() { return __atomic_load_n(&g_level, __ATOMIC_RELAXED); }
+void storeLevel(int level) { __atomic_store_n(&g_level, level, __ATOMIC_RELAXED); }
 
 // The destination: standard error, or a file opened for appending.
 class Destination {
@@ -82,7 +86,7 @@ Destination& destination() {
   if (const char* text = std::getenv("VZT_TRACE_LEVEL"); text != nullptr && *text != '\0') {
     char* end = nullptr;
     long value = std::strtol(text, &end, 10);
-    if (end != text) g_level.store(static_cast<int>(value), std::memory_order_relaxed);
+    if (end != text) storeLevel(static_cast<int>(value));
   }
   destination();
   return true;
@@ -92,9 +96,11 @@ Destination& destination() {
 
 extern "C" {
 
-int get_log_level(void) { return g_level.load(std::memory_order_relaxed); }
+int get_log_level(void) { return loadLevel(); }
 
-void vzt_set_trace_level(int level) { g_level.store(level, std::memory_order_relaxed); }
+const int* vzt_trace_level_location(void) { return &g_level; }
+
+void vzt_set_trace_level(int level) { storeLevel(level); }
 
 int vzt_set_trace_file(const char* path) { return destination().open(path); }
 

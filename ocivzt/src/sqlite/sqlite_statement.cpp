@@ -164,27 +164,27 @@ backend::ColumnDescription SqliteStatement::describe(int column) {
 
 void SqliteStatement::cell(int column, backend::Cell& out) {
   using Kind = backend::Cell::Kind;
-  switch (sqlite3_column_type(stmt_, column)) {
+  // One call that takes the connection's lock; the value is read without it.
+  sqlite3_value* value = sqlite3_column_value(stmt_, column);
+  switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
       out.kind = Kind::Integer;
-      out.integer = sqlite3_column_int64(stmt_, column);
+      out.integer = sqlite3_value_int64(value);
       break;
     case SQLITE_FLOAT:
       out.kind = Kind::Real;
-      out.real = sqlite3_column_double(stmt_, column);
+      out.real = sqlite3_value_double(value);
       break;
     case SQLITE_TEXT: {
       out.kind = Kind::Text;
-      const unsigned char* text = sqlite3_column_text(stmt_, column);
-      out.text = std::string_view(reinterpret_cast<const char*>(text),
-                                  static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+      const unsigned char* text = sqlite3_value_text(value);
+      out.text = std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_value_bytes(value)));
       break;
     }
     case SQLITE_BLOB: {
       out.kind = Kind::Bytes;
-      const void* data = sqlite3_column_blob(stmt_, column);
-      out.text = std::string_view(static_cast<const char*>(data),
-                                  static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+      const void* data = sqlite3_value_blob(value);
+      out.text = std::string_view(static_cast<const char*>(data), static_cast<std::size_t>(sqlite3_value_bytes(value)));
       break;
     }
     default: out.kind = Kind::Null; break;
