@@ -144,75 +144,54 @@ char* vztBindBuff::prepareIteration(unsigned int paramIndex, unsigned short type
   return static_cast<char*>(data.buff) + static_cast<std::size_t>(i) * static_cast<std::size_t>(width);
 }
 
-void vztBindBuff::setInt(unsigned int paramIndex, int x) {
-  TRACE_LOG(VZT_TRACE, "entering...\n");
-  TRACE_LOG(VZT_TRACE, "paramIndex:%d x:%d\n", paramIndex, x);
+template <class SetForIteration, class Convert>
+void vztBindBuff::setNumeric(unsigned int paramIndex, SetForIteration setForIteration, Convert convert) {
   vzt_fieldbuff->checkIndex(static_cast<int>(paramIndex));
   if (iterating()) {
     prepareIteration(paramIndex, SQLT_VNU, kNumberWidth, false);
-    vzt_fieldbuff->setIntForIteration(paramIndex, iteration(), x);
-  } else {
-    char* element = prepareSingle(paramIndex, SQLT_VNU, kNumberWidth, false);
-    if (OCINumberFromInt(vzt_stmt->getOCIError(), &x, sizeof x, OCI_NUMBER_SIGNED,
-                         reinterpret_cast<OCINumber*>(element)) != OCI_SUCCESS) {
-      vztOCIError::throwSQLException(vzt_stmt->getOCIError());
-    }
-    vzt_fieldbuff->bindData(static_cast<int>(paramIndex));
+    setForIteration(iteration());
+    return;
   }
+  char* element = prepareSingle(paramIndex, SQLT_VNU, kNumberWidth, false);
+  if (convert(vzt_stmt->getOCIError(), reinterpret_cast<OCINumber*>(element)) != OCI_SUCCESS) {
+    vztOCIError::throwSQLException(vzt_stmt->getOCIError());
+  }
+  vzt_fieldbuff->bindData(static_cast<int>(paramIndex));
+}
+
+void vztBindBuff::setInt(unsigned int paramIndex, int x) {
+  TRACE_LOG(VZT_TRACE, "entering...\n");
+  TRACE_LOG(VZT_TRACE, "paramIndex:%d x:%d\n", paramIndex, x);
+  setNumeric(
+      paramIndex, [&](unsigned int i) { vzt_fieldbuff->setIntForIteration(paramIndex, i, x); },
+      [&](OCIError* err, OCINumber* out) { return OCINumberFromInt(err, &x, sizeof x, OCI_NUMBER_SIGNED, out); });
   TRACE_LOG(VZT_TRACE, "leaving...\n");
 }
 
 void vztBindBuff::setUInt(unsigned int paramIndex, unsigned int x) {
   TRACE_LOG(VZT_TRACE, "entering...\n");
   TRACE_LOG(VZT_TRACE, "paramIndex:%u x:%u\n", paramIndex, x);
-  vzt_fieldbuff->checkIndex(static_cast<int>(paramIndex));
-  if (iterating()) {
-    prepareIteration(paramIndex, SQLT_VNU, kNumberWidth, false);
-    vzt_fieldbuff->setUIntForIteration(paramIndex, iteration(), x);
-  } else {
-    char* element = prepareSingle(paramIndex, SQLT_VNU, kNumberWidth, false);
-    if (OCINumberFromInt(vzt_stmt->getOCIError(), &x, sizeof x, OCI_NUMBER_UNSIGNED,
-                         reinterpret_cast<OCINumber*>(element)) != OCI_SUCCESS) {
-      vztOCIError::throwSQLException(vzt_stmt->getOCIError());
-    }
-    vzt_fieldbuff->bindData(static_cast<int>(paramIndex));
-  }
+  setNumeric(
+      paramIndex, [&](unsigned int i) { vzt_fieldbuff->setUIntForIteration(paramIndex, i, x); },
+      [&](OCIError* err, OCINumber* out) { return OCINumberFromInt(err, &x, sizeof x, OCI_NUMBER_UNSIGNED, out); });
   TRACE_LOG(VZT_TRACE, "leaving...\n");
 }
 
 void vztBindBuff::setFloat(unsigned int paramIndex, float x) {
   TRACE_LOG(VZT_TRACE, "entering...\n");
   TRACE_LOG(VZT_TRACE, "paramIndex:%d x:%f\n", paramIndex, static_cast<double>(x));
-  vzt_fieldbuff->checkIndex(static_cast<int>(paramIndex));
-  if (iterating()) {
-    prepareIteration(paramIndex, SQLT_VNU, kNumberWidth, false);
-    vzt_fieldbuff->setFloatForIteration(paramIndex, iteration(), x);
-  } else {
-    char* element = prepareSingle(paramIndex, SQLT_VNU, kNumberWidth, false);
-    if (OCINumberFromReal(vzt_stmt->getOCIError(), &x, sizeof x, reinterpret_cast<OCINumber*>(element)) !=
-        OCI_SUCCESS) {
-      vztOCIError::throwSQLException(vzt_stmt->getOCIError());
-    }
-    vzt_fieldbuff->bindData(static_cast<int>(paramIndex));
-  }
+  setNumeric(
+      paramIndex, [&](unsigned int i) { vzt_fieldbuff->setFloatForIteration(paramIndex, i, x); },
+      [&](OCIError* err, OCINumber* out) { return OCINumberFromReal(err, &x, sizeof x, out); });
   TRACE_LOG(VZT_TRACE, "leaving...\n");
 }
 
 void vztBindBuff::setDouble(unsigned int paramIndex, double x) {
   TRACE_LOG(VZT_TRACE, "entering...\n");
   TRACE_LOG(VZT_TRACE, "paramIndex:%d x:%lf\n", paramIndex, x);
-  vzt_fieldbuff->checkIndex(static_cast<int>(paramIndex));
-  if (iterating()) {
-    prepareIteration(paramIndex, SQLT_VNU, kNumberWidth, false);
-    vzt_fieldbuff->setDoubleForIteration(paramIndex, iteration(), x);
-  } else {
-    char* element = prepareSingle(paramIndex, SQLT_VNU, kNumberWidth, false);
-    if (OCINumberFromReal(vzt_stmt->getOCIError(), &x, sizeof x, reinterpret_cast<OCINumber*>(element)) !=
-        OCI_SUCCESS) {
-      vztOCIError::throwSQLException(vzt_stmt->getOCIError());
-    }
-    vzt_fieldbuff->bindData(static_cast<int>(paramIndex));
-  }
+  setNumeric(
+      paramIndex, [&](unsigned int i) { vzt_fieldbuff->setDoubleForIteration(paramIndex, i, x); },
+      [&](OCIError* err, OCINumber* out) { return OCINumberFromReal(err, &x, sizeof x, out); });
   TRACE_LOG(VZT_TRACE, "leaving...\n");
 }
 

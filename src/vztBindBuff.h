@@ -55,6 +55,10 @@ class vztBindBuff {
   // Iteration mode: the element of the current iteration, allocating and
   // binding the position's arrays when they are not ready for this round.
   char* prepareIteration(unsigned int paramIndex, unsigned short type, int width, bool pointers);
+  // A number setter: element `iterationCount` through `setForIteration` in
+  // iteration mode, else fresh storage filled by `convert` and bound.
+  template <class SetForIteration, class Convert>
+  void setNumeric(unsigned int paramIndex, SetForIteration setForIteration, Convert convert);
   bool iterating() const;
   unsigned int iteration() const;
   [[noreturn]] void refuseLongValue(unsigned int paramIndex, std::size_t length, unsigned int maxSize) const;

@@ -398,44 +398,39 @@ void vztFieldBuff::setBuffForIteration(unsigned int index, unsigned int iteratio
   data.indp[iteration] = 0;
 }
 
-void vztFieldBuff::setIntForIteration(unsigned int index, unsigned int iteration, int value) {
+template <class Convert>
+void vztFieldBuff::convertForIteration(unsigned int index, unsigned int iteration, Convert convert) {
   FieldData& data = field(static_cast<int>(index));
   vztStatement* stmt = statement();
-  if (OCINumberFromInt(stmt->getOCIError(), &value, sizeof value, OCI_NUMBER_SIGNED,
-                       reinterpret_cast<OCINumber*>(element(data, static_cast<int>(iteration)))) != OCI_SUCCESS) {
+  if (convert(stmt->getOCIError(), reinterpret_cast<OCINumber*>(element(data, static_cast<int>(iteration)))) !=
+      OCI_SUCCESS) {
     vztOCIError::throwSQLException(stmt->getOCIError());
   }
   data.indp[iteration] = 0;
+}
+
+void vztFieldBuff::setIntForIteration(unsigned int index, unsigned int iteration, int value) {
+  convertForIteration(index, iteration, [value](OCIError* err, OCINumber* out) {
+    return OCINumberFromInt(err, &value, sizeof value, OCI_NUMBER_SIGNED, out);
+  });
 }
 
 void vztFieldBuff::setUIntForIteration(unsigned int index, unsigned int iteration, unsigned int value) {
-  FieldData& data = field(static_cast<int>(index));
-  vztStatement* stmt = statement();
-  if (OCINumberFromInt(stmt->getOCIError(), &value, sizeof value, OCI_NUMBER_UNSIGNED,
-                       reinterpret_cast<OCINumber*>(element(data, static_cast<int>(iteration)))) != OCI_SUCCESS) {
-    vztOCIError::throwSQLException(stmt->getOCIError());
-  }
-  data.indp[iteration] = 0;
+  convertForIteration(index, iteration, [value](OCIError* err, OCINumber* out) {
+    return OCINumberFromInt(err, &value, sizeof value, OCI_NUMBER_UNSIGNED, out);
+  });
 }
 
 void vztFieldBuff::setFloatForIteration(unsigned int index, unsigned int iteration, float value) {
-  FieldData& data = field(static_cast<int>(index));
-  vztStatement* stmt = statement();
-  if (OCINumberFromReal(stmt->getOCIError(), &value, sizeof value,
-                        reinterpret_cast<OCINumber*>(element(data, static_cast<int>(iteration)))) != OCI_SUCCESS) {
-    vztOCIError::throwSQLException(stmt->getOCIError());
-  }
-  data.indp[iteration] = 0;
+  convertForIteration(index, iteration, [value](OCIError* err, OCINumber* out) {
+    return OCINumberFromReal(err, &value, sizeof value, out);
+  });
 }
 
 void vztFieldBuff::setDoubleForIteration(unsigned int index, unsigned int iteration, double value) {
-  FieldData& data = field(static_cast<int>(index));
-  vztStatement* stmt = statement();
-  if (OCINumberFromReal(stmt->getOCIError(), &value, sizeof value,
-                        reinterpret_cast<OCINumber*>(element(data, static_cast<int>(iteration)))) != OCI_SUCCESS) {
-    vztOCIError::throwSQLException(stmt->getOCIError());
-  }
-  data.indp[iteration] = 0;
+  convertForIteration(index, iteration, [value](OCIError* err, OCINumber* out) {
+    return OCINumberFromReal(err, &value, sizeof value, out);
+  });
 }
 
 void vztFieldBuff::setNumberForIteration(unsigned int index, unsigned int iteration, const OCINumber* value) {
@@ -485,20 +480,28 @@ void vztFieldBuff::setPointerForIteration(unsigned int index, unsigned int itera
 
 bool vztFieldBuff::nullAt0(const FieldData& data) const { return data.indp != nullptr && data.indp[0] == -1; }
 
+template <class T, class Convert>
+T vztFieldBuff::readNumber(const FieldData& data, const char* wrongType, const char* failedCall, Convert convert) {
+  if (data.definetype != SQLT_VNU) ownError(wrongType);
+  T value{};
+  if (!nullAt0(data)) {  // a NULL number reads as 0
+    vztStatement* stmt = statement();
+    if (convert(stmt->getOCIError(), reinterpret_cast<const OCINumber*>(data.buff), &value) != OCI_SUCCESS) {
+      TRACE_LOG(VZT_TRACE, "%s\n", failedCall);
+      vztOCIError::throwSQLException(stmt->getOCIError());
+    }
+  }
+  return value;
+}
+
 int vztFieldBuff::getInt(unsigned int colIndex) {
   TRACE_LOG(VZT_TRACE, "entering...\n");
   const FieldData& data = field(static_cast<int>(colIndex));
   TRACE_LOG(VZT_TRACE, "colIndex:%u define_type:%d\n", colIndex, data.definetype);
-  if (data.definetype != SQLT_VNU) ownError("not int data type");
-  int value = 0;
-  if (!nullAt0(data)) {
-    vztStatement* stmt = statement();
-    if (OCINumberToInt(stmt->getOCIError(), reinterpret_cast<const OCINumber*>(data.buff), sizeof value,
-                       OCI_NUMBER_SIGNED, &value) != OCI_SUCCESS) {
-      TRACE_LOG(VZT_TRACE, "OCINumberToInt() error\n");
-      vztOCIError::throwSQLException(stmt->getOCIError());
-    }
-  }
+  int value = readNumber<int>(data, "not int data type", "OCINumberToInt() error",
+                              [](OCIError* err, const OCINumber* n, int* out) {
+                                return OCINumberToInt(err, n, sizeof *out, OCI_NUMBER_SIGNED, out);
+                              });
   TRACE_LOG(VZT_TRACE, "value_int:%d\n", value);
   TRACE_LOG(VZT_TRACE, "leaving...\n");
   return value;
@@ -508,16 +511,10 @@ unsigned int vztFieldBuff::getUInt(unsigned int colIndex) {
   TRACE_LOG(VZT_TRACE, "entering...\n");
   const FieldData& data = field(static_cast<int>(colIndex));
   TRACE_LOG(VZT_TRACE, "colIndex:%u define_type:%d\n", colIndex, data.definetype);
-  if (data.definetype != SQLT_VNU) ownError("not unsigned int data type");
-  unsigned int value = 0;
-  if (!nullAt0(data)) {
-    vztStatement* stmt = statement();
-    if (OCINumberToInt(stmt->getOCIError(), reinterpret_cast<const OCINumber*>(data.buff), sizeof value,
-                       OCI_NUMBER_UNSIGNED, &value) != OCI_SUCCESS) {
-      TRACE_LOG(VZT_TRACE, "OCINumberToInt() error\n");
-      vztOCIError::throwSQLException(stmt->getOCIError());
-    }
-  }
+  unsigned int value = readNumber<unsigned int>(data, "not unsigned int data type", "OCINumberToInt() error",
+                                                [](OCIError* err, const OCINumber* n, unsigned int* out) {
+                                                  return OCINumberToInt(err, n, sizeof *out, OCI_NUMBER_UNSIGNED, out);
+                                                });
   TRACE_LOG(VZT_TRACE, "value_uint:%u\n", value);
   TRACE_LOG(VZT_TRACE, "leaving...\n");
   return value;
@@ -527,16 +524,10 @@ float vztFieldBuff::getFloat(unsigned int colIndex) {
   TRACE_LOG(VZT_TRACE, "entering...\n");
   const FieldData& data = field(static_cast<int>(colIndex));
   TRACE_LOG(VZT_TRACE, "colIndex:%u define_type:%d\n", colIndex, data.definetype);
-  if (data.definetype != SQLT_VNU) ownError("not float data type");
-  float value = 0;
-  if (!nullAt0(data)) {
-    vztStatement* stmt = statement();
-    if (OCINumberToReal(stmt->getOCIError(), reinterpret_cast<const OCINumber*>(data.buff), sizeof value, &value) !=
-        OCI_SUCCESS) {
-      TRACE_LOG(VZT_TRACE, "OCINumberToReal() error\n");
-      vztOCIError::throwSQLException(stmt->getOCIError());
-    }
-  }
+  float value = readNumber<float>(data, "not float data type", "OCINumberToReal() error",
+                                  [](OCIError* err, const OCINumber* n, float* out) {
+                                    return OCINumberToReal(err, n, sizeof *out, out);
+                                  });
   TRACE_LOG(VZT_TRACE, "value_float:%f\n", static_cast<double>(value));
   TRACE_LOG(VZT_TRACE, "leaving...\n");
   return value;
@@ -546,16 +537,10 @@ double vztFieldBuff::getDouble(unsigned int colIndex) {
   TRACE_LOG(VZT_TRACE, "entering...\n");
   const FieldData& data = field(static_cast<int>(colIndex));
   TRACE_LOG(VZT_TRACE, "colIndex:%u define_type:%d\n", colIndex, data.definetype);
-  if (data.definetype != SQLT_VNU) ownError("not double data type");
-  double value = 0;
-  if (!nullAt0(data)) {
-    vztStatement* stmt = statement();
-    if (OCINumberToReal(stmt->getOCIError(), reinterpret_cast<const OCINumber*>(data.buff), sizeof value, &value) !=
-        OCI_SUCCESS) {
-      TRACE_LOG(VZT_TRACE, "OCINumberToReal() error\n");
-      vztOCIError::throwSQLException(stmt->getOCIError());
-    }
-  }
+  double value = readNumber<double>(data, "not double data type", "OCINumberToReal() error",
+                                    [](OCIError* err, const OCINumber* n, double* out) {
+                                      return OCINumberToReal(err, n, sizeof *out, out);
+                                    });
   TRACE_LOG(VZT_TRACE, "value_double:%lf\n", value);
   TRACE_LOG(VZT_TRACE, "leaving...\n");
   return value;

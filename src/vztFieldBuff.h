@@ -101,6 +101,12 @@ class vztFieldBuff {
   void freePosition(FieldData& data);
   char* element(const FieldData& data, int row) const;
   bool nullAt0(const FieldData& data) const;
+  // Element 0 of a number position through `convert`; NULL reads as 0.
+  template <class T, class Convert>
+  T readNumber(const FieldData& data, const char* wrongType, const char* failedCall, Convert convert);
+  // Element `iteration` of a number position from `convert`, its indicator 0.
+  template <class Convert>
+  void convertForIteration(unsigned int index, unsigned int iteration, Convert convert);
   std::string numberText(const FieldData& data);
   std::string dateText(const FieldData& data);
 
