@@ -249,6 +249,27 @@ void vztBindBuff::setString(unsigned int paramIndex, const std::string& x) {
   TRACE_LOG(VZT_TRACE, "leaving...\n");
 }
 
+void vztBindBuff::setDateTime(unsigned int paramIndex, int year, unsigned int month, unsigned int day,
+                              unsigned int hour, unsigned int minute, unsigned int second, unsigned int fs) {
+  if (iterating()) {
+    prepareIteration(paramIndex, SQLT_TIMESTAMP, kPointerWidth, true);
+    vzt_fieldbuff->setTimestampForIteration(paramIndex, iteration(), static_cast<sb2>(year), static_cast<ub1>(month),
+                                            static_cast<ub1>(day), static_cast<ub1>(hour), static_cast<ub1>(minute),
+                                            static_cast<ub1>(second), fs);
+    return;
+  }
+  char* element = prepareSingle(paramIndex, SQLT_TIMESTAMP, kPointerWidth, true);
+  OCIDateTime* descriptor = nullptr;
+  std::memcpy(&descriptor, element, sizeof descriptor);
+  OCIEnv* envhp = vzt_stmt->getConnection()->getvztEnvironment()->getOCIEnvironment();
+  if (OCIDateTimeConstruct(envhp, vzt_stmt->getOCIError(), descriptor, static_cast<sb2>(year), static_cast<ub1>(month),
+                           static_cast<ub1>(day), static_cast<ub1>(hour), static_cast<ub1>(minute),
+                           static_cast<ub1>(second), fs, nullptr, 0) != OCI_SUCCESS) {
+    vztOCIError::throwSQLException(vzt_stmt->getOCIError());
+  }
+  vzt_fieldbuff->bindData(static_cast<int>(paramIndex));
+}
+
 void vztBindBuff::setDate(unsigned int paramIndex, const Date& x) {
   TRACE_LOG(VZT_TRACE, "entering...\n");
   vzt_fieldbuff->checkIndex(static_cast<int>(paramIndex));
@@ -256,23 +277,7 @@ void vztBindBuff::setDate(unsigned int paramIndex, const Date& x) {
   unsigned int month = 0, day = 0, hour = 0, minute = 0, second = 0;
   x.getDate(year, month, day, hour, minute, second);
   TRACE_LOG(VZT_TRACE, "paramIndex:%d  %d-%d-%d %d:%d:%d\n", paramIndex, year, month, day, hour, minute, second);
-  if (iterating()) {
-    prepareIteration(paramIndex, SQLT_TIMESTAMP, kPointerWidth, true);
-    vzt_fieldbuff->setDateForIteration(paramIndex, iteration(), static_cast<sb2>(year), static_cast<ub1>(month),
-                                       static_cast<ub1>(day), static_cast<ub1>(hour), static_cast<ub1>(minute),
-                                       static_cast<ub1>(second));
-  } else {
-    char* element = prepareSingle(paramIndex, SQLT_TIMESTAMP, kPointerWidth, true);
-    OCIDateTime* descriptor = nullptr;
-    std::memcpy(&descriptor, element, sizeof descriptor);
-    OCIEnv* envhp = vzt_stmt->getConnection()->getvztEnvironment()->getOCIEnvironment();
-    if (OCIDateTimeConstruct(envhp, vzt_stmt->getOCIError(), descriptor, static_cast<sb2>(year),
-                             static_cast<ub1>(month), static_cast<ub1>(day), static_cast<ub1>(hour),
-                             static_cast<ub1>(minute), static_cast<ub1>(second), 0, nullptr, 0) != OCI_SUCCESS) {
-      vztOCIError::throwSQLException(vzt_stmt->getOCIError());
-    }
-    vzt_fieldbuff->bindData(static_cast<int>(paramIndex));
-  }
+  setDateTime(paramIndex, year, month, day, hour, minute, second, 0);
   TRACE_LOG(VZT_TRACE, "leaving...\n");
 }
 
@@ -284,23 +289,7 @@ void vztBindBuff::setTimestamp(unsigned int paramIndex, const Timestamp& x) {
   x.getDate(year, month, day);
   x.getTime(hour, minute, second, fs);
   TRACE_LOG(VZT_TRACE, "paramIndex:%d  %d-%d-%d %d:%d:%d:%d\n", paramIndex, year, month, day, hour, minute, second, fs);
-  if (iterating()) {
-    prepareIteration(paramIndex, SQLT_TIMESTAMP, kPointerWidth, true);
-    vzt_fieldbuff->setTimestampForIteration(paramIndex, iteration(), static_cast<sb2>(year), static_cast<ub1>(month),
-                                            static_cast<ub1>(day), static_cast<ub1>(hour), static_cast<ub1>(minute),
-                                            static_cast<ub1>(second), fs);
-  } else {
-    char* element = prepareSingle(paramIndex, SQLT_TIMESTAMP, kPointerWidth, true);
-    OCIDateTime* descriptor = nullptr;
-    std::memcpy(&descriptor, element, sizeof descriptor);
-    OCIEnv* envhp = vzt_stmt->getConnection()->getvztEnvironment()->getOCIEnvironment();
-    if (OCIDateTimeConstruct(envhp, vzt_stmt->getOCIError(), descriptor, static_cast<sb2>(year),
-                             static_cast<ub1>(month), static_cast<ub1>(day), static_cast<ub1>(hour),
-                             static_cast<ub1>(minute), static_cast<ub1>(second), fs, nullptr, 0) != OCI_SUCCESS) {
-      vztOCIError::throwSQLException(vzt_stmt->getOCIError());
-    }
-    vzt_fieldbuff->bindData(static_cast<int>(paramIndex));
-  }
+  setDateTime(paramIndex, year, month, day, hour, minute, second, fs);
   TRACE_LOG(VZT_TRACE, "%s: leaving...\n", "vudo::vztBindBuff::setTimestamp");
 }
 

@@ -59,6 +59,9 @@ class vztBindBuff {
   // iteration mode, else fresh storage filled by `convert` and bound.
   template <class SetForIteration, class Convert>
   void setNumeric(unsigned int paramIndex, SetForIteration setForIteration, Convert convert);
+  // A date and time bound as a timestamp descriptor, in either mode.
+  void setDateTime(unsigned int paramIndex, int year, unsigned int month, unsigned int day, unsigned int hour,
+                   unsigned int minute, unsigned int second, unsigned int fs);
   bool iterating() const;
   unsigned int iteration() const;
   [[noreturn]] void refuseLongValue(unsigned int paramIndex, std::size_t length, unsigned int maxSize) const;

@@ -751,30 +751,31 @@ Bytes vztFieldBuff::getBytes(unsigned int colIndex) {
   vztOCIError::throwSQLException(kOwnErrorCode, "Cann't convert bytes type");
 }
 
-Blob vztFieldBuff::getBlob(unsigned int colIndex) {
-  TRACE_LOG(VZT_TRACE, "entering...\n");
+template <class Lob>
+Lob vztFieldBuff::lobAt(unsigned int colIndex, unsigned short type, const char* wrongType, const char* noMemory) {
   const FieldData& data = field(static_cast<int>(colIndex));
   TRACE_LOG(VZT_TRACE, "colIndex:%u define_type:%d\n", colIndex, data.definetype);
-  if (data.definetype != SQLT_BLOB) ownError("not BLOB data type");
+  if (data.definetype != type) ownError(wrongType);
   OCILobLocator* locator = nullptr;
   std::memcpy(&locator, data.buff, sizeof locator);
+  // The object owns a copy; the element keeps its own locator.
   OCILobLocator* copy = zqInnerCopyLobLocator(locator);
-  if (copy == nullptr) ownError("Blob vztFieldBuff::getBlob(unsigned int colIndex) not enough memory");
-  Blob result(connection(), copy);
+  if (copy == nullptr) ownError(noMemory);
+  return Lob(connection(), copy);
+}
+
+Blob vztFieldBuff::getBlob(unsigned int colIndex) {
+  TRACE_LOG(VZT_TRACE, "entering...\n");
+  Blob result = lobAt<Blob>(colIndex, SQLT_BLOB, "not BLOB data type",
+                            "Blob vztFieldBuff::getBlob(unsigned int colIndex) not enough memory");
   TRACE_LOG(VZT_TRACE, "leaving...\n");
   return result;
 }
 
 Clob vztFieldBuff::getClob(unsigned int colIndex) {
   TRACE_LOG(VZT_TRACE, "entering...\n");
-  const FieldData& data = field(static_cast<int>(colIndex));
-  TRACE_LOG(VZT_TRACE, "colIndex:%u define_type:%d\n", colIndex, data.definetype);
-  if (data.definetype != SQLT_CLOB) ownError("not CLOB data type");
-  OCILobLocator* locator = nullptr;
-  std::memcpy(&locator, data.buff, sizeof locator);
-  OCILobLocator* copy = zqInnerCopyLobLocator(locator);
-  if (copy == nullptr) ownError("Clob vztFieldBuff::getClob(unsigned int colIndex) not enough memory");
-  Clob result(connection(), copy);
+  Clob result = lobAt<Clob>(colIndex, SQLT_CLOB, "not CLOB data type",
+                            "Clob vztFieldBuff::getClob(unsigned int colIndex) not enough memory");
   TRACE_LOG(VZT_TRACE, "leaving...\n");
   return result;
 }

@@ -104,6 +104,9 @@ class vztFieldBuff {
   // Element 0 of a number position through `convert`; NULL reads as 0.
   template <class T, class Convert>
   T readNumber(const FieldData& data, const char* wrongType, const char* failedCall, Convert convert);
+  // A Blob or Clob on a copy of element 0's locator.
+  template <class Lob>
+  Lob lobAt(unsigned int colIndex, unsigned short type, const char* wrongType, const char* noMemory);
   // Element `iteration` of a number position from `convert`, its indicator 0.
   template <class Convert>
   void convertForIteration(unsigned int index, unsigned int iteration, Convert convert);

@@ -238,13 +238,7 @@ DateTimeValue dateTimeOf(const backend::Cell& cell, ub2 dty) {
 }
 
 void storeOCIDate(const DateTimeValue& v, void* out) {
-  OCIDate d{};
-  d.year = v.year;
-  d.month = v.month;
-  d.day = v.day;
-  d.hour = v.hour;
-  d.minute = v.minute;
-  d.second = v.second;
+  OCIDate d = datetime::toOCIDate(v);
   std::memcpy(out, &d, 7);  // the 7-byte form is the first seven bytes of OCIDate
 }
 
@@ -262,13 +256,7 @@ OCIDateTime* descriptorIn(const Element& e) {
 DateTimeValue valueOfOCIDate(const void* in) {
   OCIDate d{};
   std::memcpy(&d, in, 7);
-  DateTimeValue v;
-  v.year = d.year;
-  v.month = d.month;
-  v.day = d.day;
-  v.hour = d.hour;
-  v.minute = d.minute;
-  v.second = d.second;
+  DateTimeValue v = datetime::fromOCIDate(d);
   datetime::validate(v);
   return v;
 }

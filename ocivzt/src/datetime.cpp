@@ -211,4 +211,26 @@ sb2 parseZone(std::string_view text) {
   return static_cast<sb2>(minutes);
 }
 
+DateTimeValue fromOCIDate(const OCIDate& date) {
+  DateTimeValue v;
+  v.year = date.year;
+  v.month = date.month;
+  v.day = date.day;
+  v.hour = date.hour;
+  v.minute = date.minute;
+  v.second = date.second;
+  return v;
+}
+
+OCIDate toOCIDate(const DateTimeValue& value) {
+  OCIDate d{};
+  d.year = value.year;
+  d.month = value.month;
+  d.day = value.day;
+  d.hour = value.hour;
+  d.minute = value.minute;
+  d.second = value.second;
+  return d;
+}
+
 }  // namespace ocivzt::datetime

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "datetime_value.h"
+#include "ocivzt.h"
 
 namespace ocivzt::datetime {
 
@@ -33,5 +34,10 @@ DateTimeValue fromIso(std::string_view text);
 // Answers the offset in minutes east of UTC; throws Failure(InvalidDatetime)
 // for other text or an offset outside -12:59..+14:59.
 sb2 parseZone(std::string_view text);
+
+// The fields of an OCIDate (no fraction, no zone), and back (the value's
+// fraction and zone are dropped). Neither validates.
+DateTimeValue fromOCIDate(const OCIDate& date);
+OCIDate toOCIDate(const DateTimeValue& value);
 
 }  // namespace ocivzt::datetime

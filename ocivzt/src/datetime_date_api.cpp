@@ -21,26 +21,6 @@ bool knownContext(const void* hndl) {
   return h->live() && handleCast<OCIEnv>(h->env) != nullptr;
 }
 
-DateTimeValue fromDate(const OCIDate& d) {
-  DateTimeValue v;
-  v.year = d.year;
-  v.month = d.month;
-  v.day = d.day;
-  v.hour = d.hour;
-  v.minute = d.minute;
-  v.second = d.second;
-  return v;
-}
-
-void toDate(const DateTimeValue& v, OCIDate& d) {
-  d.year = v.year;
-  d.month = v.month;
-  d.day = v.day;
-  d.hour = v.hour;
-  d.minute = v.minute;
-  d.second = v.second;
-}
-
 void needArgument(const void* p, const char* what) {
   if (p == nullptr) throw Failure(Err::InvalidArgument, what);
 }
@@ -55,7 +35,7 @@ sword zqInnerDateToDateTime(void* hndl, OCIError* err, const OCIDate* date, OCID
   if (e == nullptr || dt == nullptr || !knownContext(hndl)) return OCI_INVALID_HANDLE;
   return guarded(e, [&] {
     needArgument(date, "no date to convert");
-    DateTimeValue v = fromDate(*date);
+    DateTimeValue v = ocivzt::datetime::fromOCIDate(*date);
     ocivzt::datetime::validate(v);
     dt->value = v;
     return OCI_SUCCESS;
@@ -68,7 +48,7 @@ sword zqInnerDateFromDateTime(void* hndl, OCIError* err, const OCIDateTime* date
   if (e == nullptr || dt == nullptr || !knownContext(hndl)) return OCI_INVALID_HANDLE;
   return guarded(e, [&] {
     needArgument(date, "no place for the date");
-    toDate(dt->value, *date);
+    *date = ocivzt::datetime::toOCIDate(dt->value);
     return OCI_SUCCESS;
   });
 }
@@ -80,7 +60,7 @@ sword zqInnerDateToText(OCIError* err, const OCIDate* date, ub4* buf_size, OCITe
     needArgument(date, "no date to convert");
     needArgument(buf_size, "no buffer size");
     needArgument(buf, "no buffer for the text");
-    DateTimeValue v = fromDate(*date);
+    DateTimeValue v = ocivzt::datetime::fromOCIDate(*date);
     ocivzt::datetime::validate(v);
     char text[ocivzt::datetime::kMaxIsoLength + 1];
     std::size_t n = ocivzt::datetime::toIso(v, text);
@@ -100,7 +80,7 @@ sword zqInnerDateFromText(OCIError* err, const OCIText* str, ub4 str_length, OCI
   return guarded(e, [&] {
     needArgument(str, "no text to read");
     needArgument(date, "no place for the date");
-    toDate(ocivzt::datetime::fromIso(std::string_view(reinterpret_cast<const char*>(str), str_length)), *date);
+    *date = ocivzt::datetime::toOCIDate(ocivzt::datetime::fromIso(std::string_view(reinterpret_cast<const char*>(str), str_length)));
     return OCI_SUCCESS;
   });
 }
@@ -116,7 +96,7 @@ sword zqInnerDateFormat(OCIError* err, const OCIDate* date, const OCIText* fmt, 
     needArgument(buf, "no buffer for the text");
     std::string_view model(reinterpret_cast<const char*>(fmt), fmt_length);
     *buf_size = static_cast<ub4>(
-        ocivzt::datetime::format(fromDate(*date), model, 0, reinterpret_cast<char*>(buf), *buf_size));
+        ocivzt::datetime::format(ocivzt::datetime::fromOCIDate(*date), model, 0, reinterpret_cast<char*>(buf), *buf_size));
     return OCI_SUCCESS;
   });
 }
