@@ -22,7 +22,7 @@ void bindRow(OCIStmt& stmt, ub4 row, backend::Statement& backendStmt) {
                                           " has no value");
     }
     try {
-      backendStmt.bind(static_cast<int>(position), paramOf(bindElement(*bind, row), bind->scratchNumber));
+      backendStmt.bind(static_cast<int>(position), paramOf(bindElement(*bind, row), bind->scratchNumber, bind->scratchLob));
     } catch (Failure& failure) {
       failure.appendDetail(" (parameter " + std::to_string(position) + ")");
       throw;

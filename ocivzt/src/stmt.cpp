@@ -5,6 +5,7 @@
 #include <string>
 
 #include "error.h"
+#include "lob.h"
 #include "session.h"
 #include "statement_run.h"
 
@@ -114,6 +115,10 @@ sword OCIStmtExecute(OCISvcCtx* svchp, OCIStmt* stmtp, OCIError* errhp, ub4 iter
     st->closeQuery();
     st->rowCount = 0;
     ocivzt::backendStatementFor(*st, svc);
+    // LOB values that writes changed in length reach their rows before the
+    // session's next statement, so it sees them.
+    st->lobs = svc->session->lobs;
+    svc->session->lobs->flush();
     if (st->sql.statementType == OCI_STMT_SELECT) {
       return ocivzt::executeQuery(*st, errhp, iters, mode);
     }
