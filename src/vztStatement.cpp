@@ -28,12 +28,6 @@ bool takesParameters(unsigned short type) {
          type == OCI_STMT_DECLARE;
 }
 
-[[noreturn]] void notAvailableYet(const char* operation) {
-  std::string message = std::string(operation) + " is not available yet";
-  TRACE_LOG(VZT_TRACE, "%s\n", message.c_str());
-  vztOCIError::throwSQLException(kOwnErrorCode, message.c_str());
-}
-
 }  // namespace
 
 Statement::~Statement() noexcept(false) = default;
@@ -529,6 +523,39 @@ unsigned int vztStatement::executeArrayUpdate(unsigned int arrayLength) {
   return 1;
 }
 
-ResultSet* vztStatement::getCursor(unsigned int) { notAvailableYet("Statement::getCursor"); }
+ResultSet* vztStatement::getCursor(unsigned int paramIndex) {
+  TRACE_LOG(VZT_TRACE, "entering...\n");
+  TRACE_LOG(VZT_TRACE, "paramIndex:%u\n", paramIndex);
+  vztFieldBuff& params = *bindBuff().getFieldBuff();
+  FieldData& data = params.field(static_cast<int>(paramIndex));
+  if (paramIndex >= kCursorSlots) {
+    TRACE_LOG(VZT_TRACE, "getCursor: parameter above 2047\n");
+    vztOCIError::throwSQLException(kOwnErrorCode, "getCursor: parameter index must be below 2048");
+  }
+  if (data.definetype != SQLT_CUR) {
+    TRACE_LOG(VZT_TRACE, "getCursor: not a cursor parameter\n");
+    vztOCIError::throwSQLException(kOwnErrorCode, "getCursor: the parameter is not registered as a cursor");
+  }
+  // Each execution leaves one statement handle; it is taken once.
+  OCIStmt* handle = nullptr;
+  std::memcpy(&handle, data.buff, sizeof handle);
+  if (handle == nullptr) {
+    TRACE_LOG(VZT_TRACE, "getCursor: no cursor stored\n");
+    vztOCIError::throwSQLException(kOwnErrorCode, "getCursor: no cursor to take; execute the statement first");
+  }
+  if (cursor_st[paramIndex] != nullptr) {
+    delete cursor_st[paramIndex];
+    cursor_st[paramIndex] = nullptr;
+  }
+  auto* cursor = static_cast<vztStatement*>(connection->createStatement(std::string()));
+  cursor_st[paramIndex] = cursor;
+  cursor->setOCIStmt(handle);
+  std::memset(data.buff, 0, sizeof handle);
+  cursor->stmt_type = OCI_STMT_SELECT;
+  cursor->vzt_rs = new vztResultSet(cursor);
+  TRACE_LOG(VZT_TRACE, "this->cursor_st[%u]->vzt_rs : %p\n", paramIndex, static_cast<void*>(cursor->vzt_rs));
+  TRACE_LOG(VZT_TRACE, "leaving...\n");
+  return cursor->vzt_rs;
+}
 
 }  // namespace vudo

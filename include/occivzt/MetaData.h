@@ -4,6 +4,7 @@
 
 #include <ocivzt.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,11 +36,15 @@ class MetaData {
     ATTR_LIST_COLUMNS = OCI_ATTR_NUM_PARAMS
   };
 
+  // Describes a schema object by name; a name the database does not know is
+  // no error here (getInt then answers 0, getString and getVector throw).
   MetaData(Connection* conn, const std::string& object, ParamType type);
   MetaData(Connection* conn, OCIParam* param);
+  // Copies, and the MetaData of getVector, share the describe: it lives
+  // until the last of them goes.
   MetaData(const MetaData& other);
   MetaData& operator=(const MetaData& other);
-  ~MetaData() noexcept(false);
+  ~MetaData();
 
   int getInt(AttrId attr) const;
   std::string getString(AttrId attr) const;
@@ -48,7 +53,8 @@ class MetaData {
  private:
   OCIParam* paramhp;
   Connection* conn;
-  OCIDescribe* deschp;
+  OCIDescribe* deschp;                    // set in the object made by name
+  std::shared_ptr<OCIDescribe> describe;  // keeps the describe handle alive
 };
 
 }  // namespace vudo

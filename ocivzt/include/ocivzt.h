@@ -374,6 +374,10 @@ OCIVZT_API sword OCINumberHypCos(OCIError *err, const OCINumber *number, OCINumb
 OCIVZT_API sword OCINumberHypTan(OCIError *err, const OCINumber *number, OCINumber *result);
 
 /* ========================================================= datetimes */
+/* Datetime descriptors (OCI_DTYPE_TIMESTAMP) hold a date, a time of day with
+ * nanoseconds and an optional time-zone offset. Construct validates every
+ * field (year -4712..9999, astronomical numbering) and takes the zone as text
+ * ("+05:30", "-03", "Z", "UTC"; null or empty for none). */
 OCIVZT_API sword OCIDateTimeConstruct(void *hndl, OCIError *err, OCIDateTime *datetime, sb2 year,
                                       ub1 month, ub1 day, ub1 hour, ub1 min, ub1 sec, ub4 fsec,
                                       OCIText *timezone, size_t timezone_length);
@@ -381,11 +385,20 @@ OCIVZT_API sword OCIDateTimeGetDate(void *hndl, OCIError *err, const OCIDateTime
                                     sb2 *year, ub1 *month, ub1 *day);
 OCIVZT_API sword OCIDateTimeGetTime(void *hndl, OCIError *err, OCIDateTime *datetime, ub1 *hour,
                                     ub1 *min, ub1 *sec, ub4 *fsec);
+/* A value without a time zone answers OCI_ERROR (the only failure for live
+ * handles). */
 OCIVZT_API sword OCIDateTimeGetTimeZoneOffset(void *hndl, OCIError *err,
                                               const OCIDateTime *datetime, sb1 *hour,
                                               sb1 *min);
 OCIVZT_API sword OCIDateTimeAssign(void *hndl, OCIError *err, const OCIDateTime *from,
                                    OCIDateTime *to);
+/* Text through a format model (YYYY YYY YY Y MM MON MONTH DD DDD D DY DAY HH
+ * HH12 HH24 MI SS SSSSS FF FF1..FF9 AM PM A.M. P.M. TZH TZM, FM, "quoted text",
+ * punctuation); fsprec (0..9) is the number of digits of a plain FF. A null or
+ * empty model means "YYYY-MM-DD HH24:MI:SS", with ".FF" when fsprec > 0 and
+ * "TZH:TZM" when the value has a zone. On entry *buf_size is the size of buf;
+ * on success it is the length of the text, which is zero-terminated. FromText
+ * reads with the same models; without a model it reads ISO-8601 text. */
 OCIVZT_API sword OCIDateTimeToText(void *hndl, OCIError *err, const OCIDateTime *date,
                                    const OCIText *fmt, ub1 fmt_length, ub1 fsprec,
                                    const OCIText *lang_name, size_t lang_length, ub4 *buf_size,
@@ -405,9 +418,17 @@ OCIVZT_API sword zqInnerDateToText(OCIError *err, const OCIDate *date, ub4 *buf_
                                    OCIText *buf);
 OCIVZT_API sword zqInnerDateFromText(OCIError *err, const OCIText *str, ub4 str_length,
                                      OCIDate *date);
+/* An OCIDate as text through a format model (the models of
+ * OCIDateTimeToText; a plain FF prints nothing). The fields are printed as they
+ * are; only names, day of week and day of year need a real date. On entry
+ * *buf_size is the size of buf; on success it is the length of the text, which
+ * is zero-terminated. err may be null: the failure is then only in the status. */
+OCIVZT_API sword zqInnerDateFormat(OCIError *err, const OCIDate *date, const OCIText *fmt,
+                                   ub4 fmt_length, ub4 *buf_size, OCIText *buf);
 
 /* ========================================================= trace log */
-/* The current trace level: a line of level L is written when L <= the level.
+/* The current trace level: a line of level L is written when this level is at
+ * most L (so a higher level writes less).
  * Read from VZT_TRACE_LEVEL when the library loads (default 100: nothing). */
 OCIVZT_API int get_log_level(void);
 /* The name of a level ("FATAL", "ERROR", "WARN", "INFO", "DEBUG", "TRACE"). */

@@ -91,6 +91,13 @@ struct ColumnDescription {
   bool nullable = true;
 };
 
+// A schema object described by name: a table or view with its columns.
+struct ObjectDescription {
+  ub1 type = OCI_PTYPE_UNK;  // OCI_PTYPE_TABLE, OCI_PTYPE_VIEW, ...
+  std::string name;          // as the database spells it
+  std::vector<ColumnDescription> columns;
+};
+
 // Fills the parameters of one row of an array execution.
 class RowBinder {
  public:
@@ -132,6 +139,9 @@ class Statement {
   // the backend can name the row; else a copy of the value. The default
   // copies what cell() answers.
   virtual void lobCell(int column, LobCell& out);
+  // The rows a statement run with `query` true changed, once next() has
+  // answered false (a DML statement with RETURNING runs that way).
+  virtual std::uint64_t changes() = 0;
 
   // Ready to run again, with new values bound.
   virtual void reset() = 0;
@@ -166,6 +176,10 @@ class Session {
   virtual void lobReplace(const StoredLob& lob, const LobSource& content) = 0;
   // No locator names `lob` any more: resources kept for reaching it may go.
   virtual void lobReleased(const StoredLob& lob) = 0;
+  // Describes a table or view by name. `type` is OCI_PTYPE_UNK for either,
+  // or the kind asked for. Throws Failure(ObjectNotFound) for a name the
+  // database does not know as that kind.
+  virtual ObjectDescription describeObject(std::string_view name, ub1 type) = 0;
 };
 
 }  // namespace ocivzt::backend

@@ -12,22 +12,90 @@ using ocivzt::guarded;
 using ocivzt::handleCast;
 
 namespace ocivzt {
+namespace {
 
-void bindRow(OCIStmt& stmt, ub4 row, backend::Statement& backendStmt) {
-  ub4 count = stmt.sql.bindCount;
-  for (ub4 position = 1; position <= count; ++position) {
-    OCIBind* bind = position <= stmt.binds.size() ? stmt.binds[position - 1].get() : nullptr;
-    if (bind == nullptr) {
-      throw Failure(Err::NotAllBound, "position " + std::to_string(position) + " of " + std::to_string(count) +
-                                          " has no value");
+OCIBind& boundAt(OCIStmt& stmt, ub4 position) {
+  OCIBind* bind = position <= stmt.binds.size() ? stmt.binds[position - 1].get() : nullptr;
+  if (bind == nullptr) {
+    throw Failure(Err::NotAllBound, "position " + std::to_string(position) + " of " +
+                                        std::to_string(stmt.sql.bindCount) + " has no value");
+  }
+  return *bind;
+}
+
+}  // namespace
+
+void bindInputs(OCIStmt& stmt, ub4 row, const SqlText& sql, const PositionMap& map, backend::Statement& backendStmt) {
+  if (stmt.fixedParams) {
+    // A cursor opened by a block runs with the values it was opened with.
+    for (std::size_t i = 0; i < stmt.fixedParams->values.size(); ++i) {
+      backendStmt.bind(static_cast<int>(i + 1), stmt.fixedParams->values[i]);
     }
+    return;
+  }
+  for (ub4 position = 1; position <= sql.bindCount; ++position) {
+    int backendNumber = sql.backendParameterOf(position);
+    if (backendNumber == 0) continue;  // a position that only receives a value
+    ub4 outer = map.empty() ? position : map[position - 1];
+    OCIBind& bind = boundAt(stmt, outer);
     try {
-      backendStmt.bind(static_cast<int>(position), paramOf(bindElement(*bind, row), bind->scratchNumber, bind->scratchLob));
+      backendStmt.bind(backendNumber, paramOf(bindElement(bind, row), bind.scratchNumber, bind.scratchLob));
     } catch (Failure& failure) {
-      failure.appendDetail(" (parameter " + std::to_string(position) + ")");
+      failure.appendDetail(" (parameter " + std::to_string(outer) + ")");
       throw;
     }
   }
+}
+
+void storeOutputs(OCIStmt& stmt, const std::vector<ub4>& positions, backend::Statement& backendStmt) {
+  if (static_cast<int>(positions.size()) > backendStmt.columnCount()) {
+    throw Failure(Err::StatementFailed, std::to_string(positions.size()) + " targets for " +
+                                            std::to_string(backendStmt.columnCount()) + " values");
+  }
+  backend::Cell cell;
+  for (std::size_t c = 0; c < positions.size(); ++c) {
+    OCIBind& bind = boundAt(stmt, positions[c]);
+    backendStmt.cell(static_cast<int>(c), cell);
+    try {
+      if (storeCell(cell, bindElement(bind, 0)) == Stored::Truncated) {
+        throw Failure(Err::ValueTooLarge, "the value is longer than the parameter's " +
+                                              std::to_string(bind.valueSize) + "-byte buffer");
+      }
+    } catch (Failure& failure) {
+      failure.appendDetail(" (out-parameter " + std::to_string(positions[c]) + ")");
+      throw;
+    }
+  }
+}
+
+std::vector<ub4> intoTargetPositions(const SqlText& sql, const PositionMap& map) {
+  std::vector<ub4> out;
+  for (std::size_t k : sql.intoTargets) {
+    ub4 p = sql.positionOf(k);
+    out.push_back(map.empty() ? p : map[p - 1]);
+  }
+  return out;
+}
+
+std::uint64_t runReturning(OCIStmt& stmt, const SqlText& sql, const PositionMap& map, backend::Statement& b) {
+  bindInputs(stmt, 0, sql, map, b);
+  std::vector<ub4> targets = intoTargetPositions(sql, map);
+  ub4 rows = 0;
+  try {
+    b.execute(true);
+    while (b.next()) {
+      if (++rows == 1) storeOutputs(stmt, targets, b);
+    }
+  } catch (...) {
+    b.reset();
+    throw;
+  }
+  std::uint64_t changed = b.changes();
+  b.reset();
+  if (rows > 1) {
+    throw Failure(Err::TooManyRows, "RETURNING ... INTO returned " + std::to_string(rows) + " rows");
+  }
+  return changed;
 }
 
 }  // namespace ocivzt

@@ -28,4 +28,10 @@ std::size_t toIso(const DateTimeValue& value, char* buffer);
 // invalid fields.
 DateTimeValue fromIso(std::string_view text);
 
+// A time-zone text as OCIDateTimeConstruct takes it: "+HH:MM", "-HH:MM",
+// "+HH", "+HHMM" (sign optional), "Z" or "UTC"; blanks around it allowed.
+// Answers the offset in minutes east of UTC; throws Failure(InvalidDatetime)
+// for other text or an offset outside -12:59..+14:59.
+sb2 parseZone(std::string_view text);
+
 }  // namespace ocivzt::datetime

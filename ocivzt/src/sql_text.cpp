@@ -93,6 +93,90 @@ std::size_t skipDollarQuoted(std::string_view t, std::size_t i) {
 
 }  // namespace
 
+namespace sql {
+
+std::size_t skipNonCode(std::string_view t, std::size_t i) {
+  if (i >= t.size()) return i;
+  char c = t[i];
+  if (c == '\'') {
+    bool escapes = i > 0 && (t[i - 1] == 'E' || t[i - 1] == 'e') && (i < 2 || !isIdentChar(t[i - 2]));
+    return skipQuoted(t, i, '\'', escapes);
+  }
+  if (c == '"' || c == '`') return skipQuoted(t, i, c, false);
+  if (c == '-' && i + 1 < t.size() && t[i + 1] == '-') {
+    std::size_t end = t.find('\n', i);
+    return end == std::string_view::npos ? t.size() : end;
+  }
+  if (c == '/' && i + 1 < t.size() && t[i + 1] == '*') {
+    std::size_t end = t.find("*/", i + 2);
+    return end == std::string_view::npos ? t.size() : end + 2;
+  }
+  if (c == '$' && (i == 0 || !isIdentChar(t[i - 1]))) return skipDollarQuoted(t, i);
+  return i;
+}
+
+std::vector<Word> words(std::string_view t) {
+  std::vector<Word> out;
+  int depth = 0;
+  std::size_t i = 0;
+  while (i < t.size()) {
+    std::size_t skipped = skipNonCode(t, i);
+    if (skipped != i) {
+      i = skipped;
+      continue;
+    }
+    char c = t[i];
+    if (c == '(') {
+      ++depth;
+      ++i;
+    } else if (c == ')') {
+      --depth;
+      ++i;
+    } else if (isIdentStart(c) && (i == 0 || (!isIdentChar(t[i - 1]) && t[i - 1] != ':'))) {
+      Word w;
+      w.offset = i;
+      w.depth = depth;
+      w.upper = upperWordAt(t, i);
+      w.length = i - w.offset;
+      out.push_back(std::move(w));
+    } else {
+      ++i;
+    }
+  }
+  return out;
+}
+
+std::vector<Piece> splitStatements(std::string_view t) {
+  std::vector<Piece> out;
+  auto add = [&](std::size_t from, std::size_t to) {
+    while (from < to && std::isspace(static_cast<unsigned char>(t[from]))) ++from;
+    while (to > from && std::isspace(static_cast<unsigned char>(t[to - 1]))) --to;
+    if (to > from) out.push_back(Piece{from, t.substr(from, to - from)});
+  };
+  int depth = 0;
+  std::size_t start = 0;
+  std::size_t i = 0;
+  while (i < t.size()) {
+    std::size_t skipped = skipNonCode(t, i);
+    if (skipped != i) {
+      i = skipped;
+      continue;
+    }
+    char c = t[i];
+    if (c == '(') ++depth;
+    if (c == ')') --depth;
+    if (c == ';' && depth == 0) {
+      add(start, i);
+      start = i + 1;
+    }
+    ++i;
+  }
+  add(start, t.size());
+  return out;
+}
+
+}  // namespace sql
+
 ub2 statementTypeOf(std::string_view t) {
   std::size_t i = skipToWord(t, 0);
   std::string word = upperWordAt(t, i);
@@ -108,28 +192,19 @@ ub2 statementTypeOf(std::string_view t) {
   return OCI_STMT_OTHER;
 }
 
-SqlText scanSql(std::string_view t) {
-  SqlText out;
-  out.text.assign(t);
-  out.statementType = statementTypeOf(t);
+namespace {
 
+std::vector<Placeholder> findPlaceholders(std::string_view t) {
+  std::vector<Placeholder> out;
   std::size_t i = 0;
   while (i < t.size()) {
+    std::size_t skipped = sql::skipNonCode(t, i);
+    if (skipped != i) {
+      i = skipped;
+      continue;
+    }
     char c = t[i];
-    if (c == '\'') {
-      bool escapes = i > 0 && (t[i - 1] == 'E' || t[i - 1] == 'e') && (i < 2 || !isIdentChar(t[i - 2]));
-      i = skipQuoted(t, i, '\'', escapes);
-    } else if (c == '"' || c == '`') {
-      i = skipQuoted(t, i, c, false);
-    } else if (c == '-' && i + 1 < t.size() && t[i + 1] == '-') {
-      while (i < t.size() && t[i] != '\n') ++i;
-    } else if (c == '/' && i + 1 < t.size() && t[i + 1] == '*') {
-      std::size_t end = t.find("*/", i + 2);
-      i = end == std::string_view::npos ? t.size() : end + 2;
-    } else if (c == '$' && (i == 0 || !isIdentChar(t[i - 1]))) {
-      std::size_t end = skipDollarQuoted(t, i);
-      i = end == i ? i + 1 : end;
-    } else if (c == ':') {
+    if (c == ':') {
       if (i + 1 < t.size() && (t[i + 1] == ':' || t[i + 1] == '=')) {
         i += 2;  // a cast or an assignment
         continue;
@@ -148,7 +223,7 @@ SqlText scanSql(std::string_view t) {
         p.name.assign(t.substr(i + 1, j - i - 1));
         std::transform(p.name.begin(), p.name.end(), p.name.begin(),
                        [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
-        out.placeholders.push_back(std::move(p));
+        out.push_back(std::move(p));
       }
       i = j;
     } else if (c == '?') {
@@ -157,14 +232,48 @@ SqlText scanSql(std::string_view t) {
       Placeholder p;
       p.offset = i;
       p.length = j - i;
-      out.placeholders.push_back(std::move(p));
+      out.push_back(std::move(p));
       i = j;
     } else {
       ++i;
     }
   }
+  return out;
+}
 
-  bool block = out.statementType == OCI_STMT_BEGIN || out.statementType == OCI_STMT_DECLARE;
+}  // namespace
+
+SqlText scanSql(std::string_view t) {
+  SqlText out;
+  out.text.assign(t);
+  out.statementType = statementTypeOf(t);
+  out.placeholders = findPlaceholders(t);
+
+  // RETURNING list INTO :a, :b of a DML statement: the INTO part goes, its
+  // placeholders receive the returned values.
+  ub2 type = out.statementType;
+  if (type == OCI_STMT_INSERT || type == OCI_STMT_UPDATE || type == OCI_STMT_DELETE) {
+    std::vector<sql::Word> ws = sql::words(t);
+    std::size_t returning = ws.size();
+    for (std::size_t w = 0; w < ws.size(); ++w) {
+      if (ws[w].depth == 0 && ws[w].upper == "RETURNING") returning = w;
+    }
+    for (std::size_t w = returning + 1; w < ws.size(); ++w) {
+      if (ws[w].depth == 0 && ws[w].upper == "INTO") {
+        out.intoBegin_ = ws[w].offset;
+        for (std::size_t k = 0; k < out.placeholders.size(); ++k) {
+          if (out.placeholders[k].offset > ws[w].offset) {
+            out.intoTargets.push_back(k);
+            out.intoEnd_ = out.placeholders[k].offset + out.placeholders[k].length;
+          }
+        }
+        if (out.intoTargets.empty()) out.intoBegin_ = std::string::npos;
+        break;
+      }
+    }
+  }
+
+  bool block = type == OCI_STMT_BEGIN || type == OCI_STMT_DECLARE;
   std::vector<std::string> names;
   for (const Placeholder& p : out.placeholders) {
     if (block && !p.name.empty()) {
@@ -178,6 +287,17 @@ SqlText scanSql(std::string_view t) {
     out.positions_.push_back(static_cast<ub4>(names.size()));
   }
   out.bindCount = static_cast<ub4>(names.size());
+
+  // Backend numbers: the positions that send a value, in order.
+  std::vector<bool> sends(out.bindCount, false);
+  for (std::size_t k = 0; k < out.placeholders.size(); ++k) {
+    bool target = std::find(out.intoTargets.begin(), out.intoTargets.end(), k) != out.intoTargets.end();
+    if (!target) sends[out.positions_[k] - 1] = true;
+  }
+  out.backendNumbers_.assign(out.bindCount, 0);
+  for (ub4 p = 0; p < out.bindCount; ++p) {
+    if (sends[p]) out.backendNumbers_[p] = ++out.backendCount_;
+  }
   return out;
 }
 
@@ -234,16 +354,27 @@ std::vector<Token> tokenize(std::string_view t) {
 
 ub4 SqlText::positionOf(std::size_t k) const { return positions_.at(k); }
 
+int SqlText::backendParameterOf(ub4 position) const {
+  return position >= 1 && position <= backendNumbers_.size() ? backendNumbers_[position - 1] : 0;
+}
+
+int SqlText::backendParameterCount() const { return backendCount_; }
+
 std::string SqlText::render(PlaceholderStyle style) const {
   std::string out;
   out.reserve(text.size() + placeholders.size() * 3);
   std::size_t from = 0;
   for (std::size_t k = 0; k < placeholders.size(); ++k) {
     const Placeholder& p = placeholders[k];
+    if (intoBegin_ != std::string::npos && p.offset > intoBegin_) break;
     out.append(text, from, p.offset - from);
     out.push_back(style == PlaceholderStyle::QuestionNumbered ? '?' : '$');
-    out.append(std::to_string(positions_[k]));
+    out.append(std::to_string(backendNumbers_[positions_[k] - 1]));
     from = p.offset + p.length;
+  }
+  if (intoBegin_ != std::string::npos) {
+    out.append(text, from, intoBegin_ - from);
+    from = intoEnd_;
   }
   out.append(text, from, std::string::npos);
   return out;

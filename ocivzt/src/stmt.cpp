@@ -1,6 +1,7 @@
 // Preparing and executing statements.
 #include "stmt.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -14,7 +15,22 @@ using ocivzt::Failure;
 using ocivzt::guarded;
 using ocivzt::handleCast;
 
-OCIStmt::~OCIStmt() { closeQuery(); }
+OCIStmt::~OCIStmt() {
+  closeQuery();
+  if (cursorOwner != nullptr) {
+    auto& siblings = cursorOwner->cursors;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  for (OCIStmt* cursor : cursors) {
+    cursor->cursorOwner = nullptr;
+    delete cursor;
+  }
+}
+
+void OCIStmt::adoptCursor(OCIStmt* cursor) {
+  cursor->cursorOwner = this;
+  cursors.push_back(cursor);
+}
 
 void OCIStmt::closeQuery() {
   if (backendStmt && queryOpen) backendStmt->reset();
@@ -49,7 +65,10 @@ sword executeChange(OCIStmt& stmt, OCIError* err, ub4 iters) {
   backend::Statement& backendStmt = *stmt.backendStmt;
   stmt.session->beginFor(stmt.sql.statementType);
   std::uint64_t changed = 0;
-  if (iters == 1) {
+  if (!stmt.sql.intoTargets.empty()) {
+    if (iters != 1) throw Failure(Err::NotSupported, "RETURNING ... INTO in an array execution");
+    changed = runReturning(stmt, stmt.sql, {}, backendStmt);
+  } else if (iters == 1) {
     bindRow(stmt, 0, backendStmt);
     try {
       changed = backendStmt.execute(false);
@@ -91,6 +110,9 @@ sword OCIStmtPrepare(OCIStmt* stmtp, OCIError* errhp, const OCIText* stmt, ub4 s
     if (stmt == nullptr || stmt_len == 0) throw Failure(Err::InvalidArgument, "empty statement text");
     st->closeQuery();
     st->backendStmt.reset();
+    st->blockStatements.clear();
+    st->block.reset();
+    st->fixedParams.reset();
     st->session.reset();
     st->binds.clear();
     st->defines.clear();
@@ -114,11 +136,24 @@ sword OCIStmtExecute(OCISvcCtx* svchp, OCIStmt* stmtp, OCIError* errhp, ub4 iter
     if (!st->prepared) throw Failure(Err::NotPrepared);
     st->closeQuery();
     st->rowCount = 0;
-    ocivzt::backendStatementFor(*st, svc);
     // LOB values that writes changed in length reach their rows before the
     // session's next statement, so it sees them.
+    ocivzt::sessionOf(svc);
     st->lobs = svc->session->lobs;
     svc->session->lobs->flush();
+    ub2 type = st->sql.statementType;
+    if (type == OCI_STMT_BEGIN || type == OCI_STMT_DECLARE) {
+      if (iters != 1) throw Failure(Err::NotSupported, "a block runs once per execution");
+      std::shared_ptr<ocivzt::backend::Session> session = ocivzt::sharedSessionOf(svc);
+      if (st->session != session) {
+        st->blockStatements.clear();
+        st->session = std::move(session);
+      }
+      sword status = ocivzt::runBlock(*st, errhp);
+      if ((mode & OCI_COMMIT_ON_SUCCESS) != 0) st->session->commit();
+      return status;
+    }
+    ocivzt::backendStatementFor(*st, svc);
     if (st->sql.statementType == OCI_STMT_SELECT) {
       return ocivzt::executeQuery(*st, errhp, iters, mode);
     }

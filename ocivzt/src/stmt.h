@@ -16,6 +16,16 @@ struct OCIStmt;
 namespace ocivzt::lob {
 class SessionLobs;
 }
+namespace ocivzt {
+struct BlockPlan;
+
+// The values a cursor opened by a block runs with, owned by its statement.
+struct FixedParams {
+  std::vector<backend::Param> values;
+  std::vector<std::string> texts;
+  std::vector<OCINumber> numbers;
+};
+}  // namespace ocivzt
 
 // One bound parameter position: where its values are, as the caller laid
 // them out (element i at valuep + i * valueStride).
@@ -94,6 +104,19 @@ struct OCIStmt : ocivzt::Handle {
   std::vector<std::unique_ptr<OCIParam>> columns;  // described select list
 
   ub4 rowCount = 0;  // rows changed by the last DML execution, or fetched so far
+
+  // A block's statements, parsed at its first run, and their backend
+  // statements on `session`.
+  std::shared_ptr<const ocivzt::BlockPlan> block;
+  std::vector<std::unique_ptr<ocivzt::backend::Statement>> blockStatements;
+  // Set on a cursor a block opened.
+  std::unique_ptr<ocivzt::FixedParams> fixedParams;
+
+  // Cursors this statement's blocks opened: whoever frees one first (the
+  // application, or this statement when it goes) frees it once.
+  void adoptCursor(OCIStmt* cursor);
+  std::vector<OCIStmt*> cursors;
+  OCIStmt* cursorOwner = nullptr;
 
   void closeQuery();
 };

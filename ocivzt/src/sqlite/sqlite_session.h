@@ -24,6 +24,7 @@ class SqliteSession : public backend::Session,
   void commit() override;
   void rollback() override;
   bool inTransaction() override;
+  backend::ObjectDescription describeObject(std::string_view name, ub1 type) override;
 
   std::uint64_t lobLength(const backend::StoredLob& lob) override;
   std::size_t lobRead(const backend::StoredLob& lob, std::uint64_t offset, void* out, std::size_t n) override;

@@ -233,21 +233,26 @@ void SqliteStatement::bind(int position, const backend::Param& value) {
 std::uint64_t SqliteStatement::execute(bool query) {
   onRow_ = false;
   resetValueQueries();
+  changes_ = 0;
+  changesBefore_ = sqlite3_total_changes64(db_);
   if (query) {
     // FOR UPDATE takes the database's write lock: the query runs in the
     // session's transaction, which writes through its locators join.
     if (forUpdate_) session_->beginFor(OCI_STMT_UPDATE);
     return 0;
   }
-  sqlite3_int64 before = sqlite3_total_changes64(db_);
   int rc;
   while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
   }
   if (rc != SQLITE_DONE) fail();
-  // A statement that changed nothing (DDL among them) reports 0, not the
-  // count SQLite keeps from an earlier statement.
-  if (sqlite3_total_changes64(db_) == before) return 0;
-  return static_cast<std::uint64_t>(sqlite3_changes64(db_));
+  noteChanges();
+  return changes_;
+}
+
+// A statement that changed nothing (DDL among them) reports 0, not the count
+// SQLite keeps from an earlier statement.
+void SqliteStatement::noteChanges() {
+  changes_ = sqlite3_total_changes64(db_) == changesBefore_ ? 0 : static_cast<std::uint64_t>(sqlite3_changes64(db_));
 }
 
 bool SqliteStatement::next() {
@@ -258,9 +263,14 @@ bool SqliteStatement::next() {
     return true;
   }
   onRow_ = false;
-  if (rc == SQLITE_DONE) return false;
+  if (rc == SQLITE_DONE) {
+    noteChanges();
+    return false;
+  }
   fail();
 }
+
+std::uint64_t SqliteStatement::changes() { return changes_; }
 
 int SqliteStatement::columnCount() { return columns_; }
 

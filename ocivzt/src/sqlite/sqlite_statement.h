@@ -26,6 +26,7 @@ class SqliteStatement : public backend::Statement {
   backend::ColumnDescription describe(int column) override;
   void cell(int column, backend::Cell& out) override;
   void lobCell(int column, backend::LobCell& out) override;
+  std::uint64_t changes() override;
   void reset() override;
 
  private:
@@ -34,6 +35,7 @@ class SqliteStatement : public backend::Statement {
   void reachLobsInRows(const std::string& text);
   sqlite3_stmt* valueQuery(int column);
   void resetValueQueries();
+  void noteChanges();
 
   std::shared_ptr<SqliteSession> session_;
   sqlite3* db_;
@@ -55,6 +57,8 @@ class SqliteStatement : public backend::Statement {
   std::vector<std::string> lobColumn_;        // per column: its name in the table, or empty
   std::vector<sqlite3_stmt*> valueQueries_;   // per column: reads the value itself when asked for it
   std::vector<bool> valueStepped_;
+  sqlite3_int64 changesBefore_ = 0;  // the connection's total when the run began
+  std::uint64_t changes_ = 0;
 };
 
 }  // namespace ocivzt::sqlite
