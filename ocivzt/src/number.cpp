@@ -1,17 +1,71 @@
-// The number engine. (Being written: conversions report NotSupported until then.)
+// The number engine's conversions for binds, defines and backends: thin
+// wrappers over the codec and the canonical text, without heap allocation.
 #include "number.h"
 
+#include <cmath>
+
 #include "error.h"
+#include "number_codec.h"
+#include "number_text.h"
 
 namespace ocivzt::number {
 
-void fromInt64(std::int64_t, OCINumber&) { throw Failure(Err::NotSupported, "numbers"); }
-void fromUInt64(std::uint64_t, OCINumber&) { throw Failure(Err::NotSupported, "numbers"); }
-void fromDouble(double, OCINumber&) { throw Failure(Err::NotSupported, "numbers"); }
-bool toInt64(const OCINumber&, std::int64_t&) { throw Failure(Err::NotSupported, "numbers"); }
-double toDouble(const OCINumber&) { throw Failure(Err::NotSupported, "numbers"); }
-void fromText(std::string_view, OCINumber&) { throw Failure(Err::NotSupported, "numbers"); }
-std::size_t toText(const OCINumber&, char*) { throw Failure(Err::NotSupported, "numbers"); }
-std::string toString(const OCINumber&) { throw Failure(Err::NotSupported, "numbers"); }
+void fromInt64(std::int64_t value, OCINumber& out) {
+  Big x;
+  std::uint64_t magnitude = value < 0 ? 0u - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  setUInt(x, magnitude, value < 0);
+  encode(x, out);
+}
+
+void fromUInt64(std::uint64_t value, OCINumber& out) {
+  Big x;
+  setUInt(x, value);
+  encode(x, out);
+}
+
+void fromDouble(double value, OCINumber& out) {
+  Big x;
+  if (!fromDoubleShortest(value, x)) throw Failure(Err::NumericOverflow, "NaN or infinity is not a number");
+  encode(x, out);
+}
+
+bool toInt64(const OCINumber& number, std::int64_t& out) {
+  Big x;
+  decode(number, x);
+  std::uint64_t magnitude = 0;
+  if (!toUInt64(x, magnitude)) return false;
+  if (x.neg) {
+    if (magnitude > static_cast<std::uint64_t>(INT64_MAX) + 1u) return false;
+    out = static_cast<std::int64_t>(0u - magnitude);
+  } else {
+    if (magnitude > static_cast<std::uint64_t>(INT64_MAX)) return false;
+    out = static_cast<std::int64_t>(magnitude);
+  }
+  return true;
+}
+
+double toDouble(const OCINumber& number) {
+  Big x;
+  decode(number, x);
+  return toDoubleNearest(x);
+}
+
+void fromText(std::string_view text, OCINumber& out) {
+  Big x;
+  parsePlain(text, x);
+  encode(x, out);
+}
+
+std::size_t toText(const OCINumber& number, char* buffer) {
+  Big x;
+  decode(number, x);
+  return formatCanonical(x, buffer);
+}
+
+std::string toString(const OCINumber& number) {
+  char buffer[kMaxTextLength + 1];
+  std::size_t n = toText(number, buffer);
+  return std::string(buffer, n);
+}
 
 }  // namespace ocivzt::number
