@@ -180,7 +180,19 @@ std::vector<Piece> splitStatements(std::string_view t) {
 ub2 statementTypeOf(std::string_view t) {
   std::size_t i = skipToWord(t, 0);
   std::string word = upperWordAt(t, i);
-  if (word == "SELECT" || word == "WITH" || word == "VALUES") return OCI_STMT_SELECT;
+  if (word == "WITH") {
+    // A common table expression leads a query or a DML statement: the first
+    // keyword outside its parentheses tells which.
+    for (const sql::Word& w : sql::words(t)) {
+      if (w.depth != 0) continue;
+      if (w.upper == "INSERT" || w.upper == "REPLACE") return OCI_STMT_INSERT;
+      if (w.upper == "UPDATE") return OCI_STMT_UPDATE;
+      if (w.upper == "DELETE") return OCI_STMT_DELETE;
+      if (w.upper == "SELECT" || w.upper == "VALUES") return OCI_STMT_SELECT;
+    }
+    return OCI_STMT_SELECT;
+  }
+  if (word == "SELECT" || word == "VALUES") return OCI_STMT_SELECT;
   if (word == "UPDATE") return OCI_STMT_UPDATE;
   if (word == "DELETE") return OCI_STMT_DELETE;
   if (word == "INSERT" || word == "REPLACE") return OCI_STMT_INSERT;

@@ -15,6 +15,7 @@ class OutParamsTest : public DatabaseTest {
     DatabaseTest::SetUp();
     run("CREATE TABLE t (id INTEGER PRIMARY KEY, name VARCHAR(20))");
     run("INSERT INTO t VALUES (1, 'one'), (2, 'two'), (3, 'three'), (4, 'four')");
+    conn->commit();
   }
   std::string cursorRows(vudo::ResultSet* rs) {
     std::string out;

@@ -15,6 +15,8 @@ TEST(StatementType, ComesFromTheFirstKeyword) {
       {"SELECT 1", OCI_STMT_SELECT},
       {"  -- a comment\n /* and another */ ( select 1)", OCI_STMT_SELECT},
       {"with t as (select 1) select * from t", OCI_STMT_SELECT},
+      {"WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) INSERT INTO t SELECT x FROM n", OCI_STMT_INSERT},
+      {"with old as (select id from t) delete from t where id in (select id from old)", OCI_STMT_DELETE},
       {"update t set a = 1", OCI_STMT_UPDATE},
       {"DELETE FROM t", OCI_STMT_DELETE},
       {"insert into t values (1)", OCI_STMT_INSERT},
