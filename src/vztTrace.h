@@ -83,5 +83,29 @@ inline int currentLevel() { return __atomic_load_n(levelLocation, __ATOMIC_RELAX
     }                                                                                         \
   } while (0)
 
+// Code shared by several classes traces on behalf of the operation that
+// called it: the operation records its file, qualified name and line once,
+// and the shared code writes its lines with that site.
+namespace vudo::trace {
+struct Site {
+  const char* file;
+  const char* function;
+  int line;
+};
+}  // namespace vudo::trace
+
+#define TRACE_SITE(name)                                                                              \
+  static constexpr auto name##Function_ = ::vudo::trace::qualifiedName(__PRETTY_FUNCTION__);         \
+  const ::vudo::trace::Site name { __FILE__, name##Function_.data(), __LINE__ }
+
+#define TRACE_AT(site, level, message, ...)                                                          \
+  do {                                                                                              \
+    if (::get_log_level() <= (level)) {                                                            \
+      ::mylog(" [%s][%u]%s:%10.30s[%s]%d: " message, ::systime(), ::GetWRXThreadId(),              \
+              ::error_severity(level), ::po_basename((site).file), (site).function,                 \
+              (site).line __VA_OPT__(, ) __VA_ARGS__);                                              \
+    }                                                                                               \
+  } while (0)
+
 // The level of every trace line of the library but one.
 #define VZT_TRACE 14

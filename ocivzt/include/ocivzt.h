@@ -188,6 +188,10 @@ typedef struct OCIDate {
 #define OCI_LOB_READONLY 1u
 #define OCI_LOB_READWRITE 2u
 #define OCI_ONE_PIECE 0u
+#define OCI_TEMP_BLOB 1u
+#define OCI_TEMP_CLOB 2u
+#define OCI_DURATION_SESSION 10u
+typedef ub2 OCIDuration;
 
 typedef sb4 (*OCICallbackLobRead)(void *ctxp, const void *bufp, ub4 len, ub1 piece);
 typedef sb4 (*OCICallbackLobWrite)(void *ctxp, void *bufp, ub4 *lenp, ub1 *piece);
@@ -258,7 +262,20 @@ OCIVZT_API sword OCIDefineArrayOfStruct(OCIDefine *defnp, OCIError *errhp, ub4 p
 OCIVZT_API sword OCIDescribeAny(OCISvcCtx *svchp, OCIError *errhp, void *objptr, ub4 objnm_len,
                                 ub1 objptr_typ, ub1 info_level, ub1 objtyp, OCIDescribe *dschp);
 
-/* ============================================================== LOBs */
+/* ============================================================== LOBs
+ *
+ * A locator names a temporary LOB (a fresh locator is an empty, writable one,
+ * of bytes) or a LOB stored in a row, as a define of SQLT_BLOB or SQLT_CLOB
+ * fetched it. Offsets are 1-based and offsets and amounts count bytes, for
+ * CLOBs too; a CLOB read ends after the last whole UTF-8 character that fits.
+ * Writing through the locator of a stored LOB changes the row inside the
+ * session's transaction. Reading past the end reads nothing and succeeds. */
+/* Makes the locator a fresh, empty temporary LOB of bytes (OCI_TEMP_BLOB) or
+ * of characters (OCI_TEMP_CLOB); the character set, cache and duration
+ * arguments are accepted and not used. */
+OCIVZT_API sword OCILobCreateTemporary(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *locp,
+                                       ub2 csid, ub1 csfrm, ub1 lobtype, boolean cache,
+                                       OCIDuration duration);
 OCIVZT_API sword OCILobOpen(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *locp, ub1 mode);
 OCIVZT_API sword OCILobClose(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *locp);
 OCIVZT_API sword OCILobIsOpen(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *locp,
@@ -280,9 +297,14 @@ OCIVZT_API sword OCILobAppend(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *
                               OCILobLocator *src_locp);
 OCIVZT_API sword OCILobIsEqual(OCIEnv *envhp, const OCILobLocator *x, const OCILobLocator *y,
                                boolean *is_equal);
-/* An independent copy of a locator (null when it cannot be made). */
+/* An independent copy of a locator (null when it cannot be made): for a
+ * temporary LOB a copy of the LOB (made lazily, at the first write of either),
+ * for a stored LOB another locator of the same LOB. */
 OCIVZT_API OCILobLocator *zqInnerCopyLobLocator(OCILobLocator *locp);
-/* A locator for a window of a LOB, for a stream (null when it cannot be made). */
+/* A locator for a window of a LOB, for a stream (null when it cannot be made):
+ * it names the same LOB (writes through it are seen through locp), its position
+ * 1 is position `offset` of locp, and reads end after `amount` bytes (0: at the
+ * LOB's end). */
 OCIVZT_API OCILobLocator *zqInnerCopyLobLocatorForStream(OCILobLocator *locp, ub4 offset,
                                                          ub4 amount);
 /* Non-zero when the LOB behind the locator can be written as well as read. */

@@ -25,4 +25,20 @@ void Statement::executeBatch(ub4 rows, RowBinder& binder, ub4& rowsDone, std::ui
   }
 }
 
+void Statement::lobCell(int column, LobCell& out) {
+  Cell value;
+  cell(column, value);
+  switch (value.kind) {
+    case Cell::Kind::Null: out.kind = LobCell::Kind::Null; break;
+    case Cell::Kind::Text:
+    case Cell::Kind::Bytes:
+    case Cell::Kind::Decimal:
+      out.kind = LobCell::Kind::Value;
+      out.value = value.text;
+      break;
+    default:
+      throw Failure(Err::UnsupportedConversion, "a value that is not text or bytes to a LOB");
+  }
+}
+
 }  // namespace ocivzt::backend

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <tuple>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,47 @@ struct Param {
   const OCINumber* decimal = nullptr;
   std::string_view text;  // Text and Bytes
   DateTimeValue datetime;
+};
+
+// A LOB stored in a row, named the way the backend that produced it reaches
+// it again. The core only compares these and hands them back.
+struct StoredLob {
+  std::string schema;    // the database or schema that holds the table
+  std::string table;
+  std::string column;
+  std::int64_t row = 0;  // the row's key in the table (SQLite: its rowid)
+  bool text = false;     // stored as text (characters) rather than bytes
+
+  friend bool operator<(const StoredLob& a, const StoredLob& b) {
+    return std::tie(a.schema, a.table, a.column, a.row) < std::tie(b.schema, b.table, b.column, b.row);
+  }
+  friend bool operator==(const StoredLob& a, const StoredLob& b) {
+    return a.row == b.row && a.column == b.column && a.table == b.table && a.schema == b.schema;
+  }
+};
+
+// The value of a LOB column of the current row, for a define of a LOB type:
+// the stored LOB itself, or, where the backend cannot name the row, a copy of
+// the value (valid until the statement moves to another row).
+struct LobCell {
+  enum class Kind : std::uint8_t { Null, Stored, Value };
+  Kind kind = Kind::Null;
+  StoredLob stored;
+  std::string_view value;
+};
+
+// The bytes of a new LOB value, read in pieces; a source that lives in one
+// piece of memory (or a mapping of its file) also offers it whole.
+class LobSource {
+ public:
+  virtual ~LobSource() = default;
+  virtual std::uint64_t size() const = 0;
+  // Up to n bytes from a 0-based offset; answers how many it read.
+  virtual std::size_t read(std::uint64_t offset, void* out, std::size_t n) const = 0;
+  // True when the value is held in memory (cheap to view whole).
+  virtual bool inMemory() const = 0;
+  // The whole value as one view, valid while `keep` lives.
+  virtual std::string_view whole(std::shared_ptr<const void>& keep) const = 0;
 };
 
 // What the core reports for a select-list column (see the type mapping in
@@ -92,6 +134,11 @@ class Statement {
   // The value of a 0-based column of the current row.
   virtual void cell(int column, Cell& out) = 0;
 
+  // The value of a 0-based column of the current row for a define of a LOB
+  // type: a reference to the LOB stored in the row, without reading it, when
+  // the backend can name the row; else a copy of the value. The default
+  // copies what cell() answers.
+  virtual void lobCell(int column, LobCell& out);
   // The rows a statement run with `query` true changed, once next() has
   // answered false (a DML statement with RETURNING runs that way).
   virtual std::uint64_t changes() = 0;
@@ -117,6 +164,18 @@ class Session {
   virtual void rollback() = 0;
   virtual bool inTransaction() = 0;
 
+  // LOBs stored in rows, reached in pieces. Offsets are 0-based bytes. A LOB
+  // whose row is gone fails with InvalidLobLocator.
+  virtual std::uint64_t lobLength(const StoredLob& lob) = 0;
+  // Up to n bytes from `offset`; fewer at the end of the value.
+  virtual std::size_t lobRead(const StoredLob& lob, std::uint64_t offset, void* out, std::size_t n) = 0;
+  // Overwrites bytes inside the value's current length, in the open
+  // transaction (the caller opens it).
+  virtual void lobWrite(const StoredLob& lob, std::uint64_t offset, const void* data, std::size_t n) = 0;
+  // Replaces the whole value, of any length, in the open transaction.
+  virtual void lobReplace(const StoredLob& lob, const LobSource& content) = 0;
+  // No locator names `lob` any more: resources kept for reaching it may go.
+  virtual void lobReleased(const StoredLob& lob) = 0;
   // Describes a table or view by name. `type` is OCI_PTYPE_UNK for either,
   // or the kind asked for. Throws Failure(ObjectNotFound) for a name the
   // database does not know as that kind.

@@ -39,7 +39,7 @@ void bindInputs(OCIStmt& stmt, ub4 row, const SqlText& sql, const PositionMap& m
     ub4 outer = map.empty() ? position : map[position - 1];
     OCIBind& bind = boundAt(stmt, outer);
     try {
-      backendStmt.bind(backendNumber, paramOf(bindElement(bind, row), bind.scratchNumber));
+      backendStmt.bind(backendNumber, paramOf(bindElement(bind, row), bind.scratchNumber, bind.scratchLob));
     } catch (Failure& failure) {
       failure.appendDetail(" (parameter " + std::to_string(outer) + ")");
       throw;

@@ -136,7 +136,7 @@ std::unique_ptr<FixedParams> snapshot(OCIStmt& stmt, const BlockStep& step) {
     ub4 outer = step.map[p - 1];
     OCIBind* bind = outer <= stmt.binds.size() ? stmt.binds[outer - 1].get() : nullptr;
     if (bind == nullptr) throw Failure(Err::NotAllBound, "position " + std::to_string(outer) + " has no value");
-    backend::Param value = paramOf(bindElement(*bind, 0), bind->scratchNumber);
+    backend::Param value = paramOf(bindElement(*bind, 0), bind->scratchNumber, bind->scratchLob);
     if (value.kind == backend::Param::Kind::Text || value.kind == backend::Param::Kind::Bytes) {
       fixed->texts.emplace_back(value.text);
       value.text = fixed->texts.back();

@@ -326,9 +326,15 @@ Stored storeCell(const backend::Cell& cell, const Element& e) {
       break;
     }
     case SQLT_CLOB:
-    case SQLT_BLOB:
-      lob::storeCell(cell, e);
-      break;
+    case SQLT_BLOB: {
+      // A plain value: the locator gets a read-only copy of it.
+      backend::LobCell value;
+      value.kind = backend::LobCell::Kind::Value;
+      char buffer[kTextBuffer];
+      value.value = textOf(cell, buffer);
+      lob::storeCell(value, e, nullptr);
+      return Stored::Whole;
+    }
     default:
       unsupported(kindName(cell.kind), e.dty);
   }
@@ -340,7 +346,7 @@ Stored storeCell(const backend::Cell& cell, const Element& e) {
   return stored;
 }
 
-backend::Param paramOf(const Element& e, OCINumber& scratch) {
+backend::Param paramOf(const Element& e, OCINumber& scratch, std::shared_ptr<const void>& lobKeep) {
   using PKind = backend::Param::Kind;
   backend::Param p;
   if ((e.indicator != nullptr && *e.indicator == -1) || e.value == nullptr) {
@@ -440,7 +446,7 @@ backend::Param paramOf(const Element& e, OCINumber& scratch) {
     }
     case SQLT_CLOB:
     case SQLT_BLOB:
-      p = lob::paramOf(e);
+      p = lob::paramOf(e, lobKeep);
       break;
     default:
       throw Failure(Err::UnsupportedDataType, "external type " + std::to_string(e.dty) + " cannot be bound");

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "backend.h"
@@ -64,8 +65,9 @@ enum class Stored { Whole, Truncated };
 Stored storeCell(const backend::Cell& cell, const Element& element);
 
 // Reads a bound element as a value for the backend. A number the backend
-// reads is copied into `scratch`, which must outlive the execution.
-backend::Param paramOf(const Element& element, OCINumber& scratch);
+// reads is copied into `scratch`, and what a LOB's bytes need is held in
+// `lobKeep`; both must outlive the execution.
+backend::Param paramOf(const Element& element, OCINumber& scratch, std::shared_ptr<const void>& lobKeep);
 
 // The external types a define or bind may name.
 bool isDefinableType(ub2 dty);

@@ -55,6 +55,8 @@ const ErrorInfo& errorInfo(Err code) {
     VZT_ERR(LobOffsetOutOfRange, "22011", "LOB offset or amount out of range")
     VZT_ERR(LobReadOnly, "25006", "LOB is read-only")
     VZT_ERR(LobStorage, "58030", "temporary LOB storage failed")
+    VZT_ERR(LobAlreadyOpen, "55000", "LOB is already open")
+    VZT_ERR(LobNotOpen, "55000", "LOB is not open")
     VZT_ERR(ObjectNotFound, "42704", "object does not exist")
     VZT_ERR(InvalidAttribute, "HY092", "attribute not supported for this handle")
     VZT_ERR(InvalidArgument, "HY009", "invalid argument")

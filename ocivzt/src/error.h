@@ -60,6 +60,8 @@ enum class Err : int {
   LobOffsetOutOfRange = 4002,
   LobReadOnly = 4003,
   LobStorage = 4004,
+  LobAlreadyOpen = 4005,
+  LobNotOpen = 4006,
   // describe
   ObjectNotFound = 5001,
   // use of the interface

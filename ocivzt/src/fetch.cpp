@@ -3,6 +3,7 @@
 
 #include "convert.h"
 #include "error.h"
+#include "lob_convert.h"
 #include "statement_run.h"
 
 using ocivzt::Err;
@@ -31,11 +32,19 @@ void describeColumns(OCIStmt& stmt) {
 bool storeRow(OCIStmt& stmt, ub4 row) {
   backend::Statement& b = *stmt.backendStmt;
   backend::Cell cell;
+  backend::LobCell lobCell;
   bool truncated = false;
   for (const std::unique_ptr<OCIDefine>& define : stmt.defines) {
     if (!define) continue;
-    b.cell(static_cast<int>(define->position - 1), cell);
+    int column = static_cast<int>(define->position - 1);
     try {
+      if (define->dty == SQLT_CLOB || define->dty == SQLT_BLOB) {
+        // The locator names the LOB in its row; the value is not read here.
+        b.lobCell(column, lobCell);
+        lob::storeCell(lobCell, defineElement(*define, row), stmt.lobs.lock());
+        continue;
+      }
+      b.cell(column, cell);
       if (storeCell(cell, defineElement(*define, row)) == Stored::Truncated) truncated = true;
     } catch (Failure& failure) {
       failure.appendDetail(" (column " + std::to_string(define->position) + ", row " +

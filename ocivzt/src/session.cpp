@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "error.h"
+#include "lob.h"
 #include "sqlite/sqlite_backend.h"
 
 using ocivzt::Err;
@@ -11,6 +12,7 @@ using ocivzt::guarded;
 using ocivzt::handleCast;
 
 OCISession::~OCISession() {
+  lobs.reset();
   // A session freed without OCISessionEnd still rolls back what it did not commit.
   if (db) {
     try {
@@ -95,6 +97,7 @@ sword OCISessionBegin(OCISvcCtx* svchp, OCIError* errhp, OCISession* usrhp, ub4 
     if (usr->db) throw Failure(Err::AlreadyLoggedOn);
     auto db = ocivzt::openSession(svc->server->target, usr->userName, usr->password);
     usr->forgetPassword();
+    usr->lobs = std::make_shared<ocivzt::lob::SessionLobs>(db);
     usr->db = std::move(db);
     svc->session = usr;
     return OCI_SUCCESS;
@@ -111,6 +114,7 @@ sword OCISessionEnd(OCISvcCtx* svchp, OCIError* errhp, OCISession* usrhp, ub4 /*
     // Ending a session rolls back what it did not commit; the session is
     // closed even when the rollback fails (the database undoes it then).
     std::shared_ptr<ocivzt::backend::Session> db = std::move(usr->db);
+    usr->lobs.reset();  // pending LOB values go with the rollback
     if (svc->session == usr) svc->session = nullptr;
     if (db->inTransaction()) db->rollback();
     return OCI_SUCCESS;
@@ -122,6 +126,8 @@ sword OCITransCommit(OCISvcCtx* svchp, OCIError* errhp, ub4 /*flags*/) {
   if (svc == nullptr || handleCast<OCIError>(errhp) == nullptr) return OCI_INVALID_HANDLE;
   return guarded(errhp, [&] {
     ocivzt::backend::Session& db = ocivzt::sessionOf(svc);
+    // LOB values changed in length reach their rows first, in the transaction.
+    svc->session->lobs->flush();
     if (db.inTransaction()) db.commit();
     return OCI_SUCCESS;
   });
@@ -132,6 +138,7 @@ sword OCITransRollback(OCISvcCtx* svchp, OCIError* errhp, ub4 /*flags*/) {
   if (svc == nullptr || handleCast<OCIError>(errhp) == nullptr) return OCI_INVALID_HANDLE;
   return guarded(errhp, [&] {
     ocivzt::backend::Session& db = ocivzt::sessionOf(svc);
+    svc->session->lobs->discard();
     if (db.inTransaction()) db.rollback();
     return OCI_SUCCESS;
   });

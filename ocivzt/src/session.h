@@ -10,6 +10,10 @@
 #include "connect_string.h"
 #include "handle.h"
 
+namespace ocivzt::lob {
+class SessionLobs;
+}
+
 struct OCIServer : ocivzt::Handle {
   static constexpr ub4 kType = OCI_HTYPE_SERVER;
   explicit OCIServer(OCIEnv* env) : Handle(kType, env) {}
@@ -26,6 +30,9 @@ struct OCISession : ocivzt::Handle {
   std::string userName;
   std::string password;  // kept only until the session begins, then wiped
   std::shared_ptr<ocivzt::backend::Session> db;
+  // The session's stored LOBs: what locators of its rows reach them through,
+  // and the values that writes changed in length.
+  std::shared_ptr<ocivzt::lob::SessionLobs> lobs;
 };
 
 struct OCISvcCtx : ocivzt::Handle {

@@ -313,6 +313,57 @@ SqlText scanSql(std::string_view t) {
   return out;
 }
 
+std::vector<Token> tokenize(std::string_view t) {
+  std::vector<Token> out;
+  int depth = 0;
+  std::size_t i = 0;
+  while (i < t.size()) {
+    char c = t[i];
+    Token tok;
+    tok.offset = i;
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      ++i;
+      continue;
+    }
+    if (c == '-' && i + 1 < t.size() && t[i + 1] == '-') {
+      while (i < t.size() && t[i] != '\n') ++i;
+      continue;
+    }
+    if (c == '/' && i + 1 < t.size() && t[i + 1] == '*') {
+      std::size_t end = t.find("*/", i + 2);
+      i = end == std::string_view::npos ? t.size() : end + 2;
+      continue;
+    }
+    if (c == '\'') {
+      tok.kind = Token::Kind::String;
+      i = skipQuoted(t, i, '\'', false);
+    } else if (c == '"' || c == '`') {
+      tok.kind = Token::Kind::QuotedName;
+      i = skipQuoted(t, i, c, false);
+    } else if (c == '[') {
+      tok.kind = Token::Kind::QuotedName;
+      std::size_t end = t.find(']', i + 1);
+      i = end == std::string_view::npos ? t.size() : end + 1;
+    } else if (std::isdigit(static_cast<unsigned char>(c))) {
+      tok.kind = Token::Kind::Number;
+      while (i < t.size() && (std::isalnum(static_cast<unsigned char>(t[i])) || t[i] == '.')) ++i;
+    } else if (isIdentStart(c)) {
+      tok.kind = Token::Kind::Word;
+      tok.upper = upperWordAt(t, i);
+    } else {
+      tok.kind = Token::Kind::Symbol;
+      tok.upper.assign(1, c);
+      if (c == ')') --depth;
+      ++i;
+    }
+    tok.length = i - tok.offset;
+    tok.depth = depth;
+    if (tok.kind == Token::Kind::Symbol && c == '(') ++depth;
+    out.push_back(std::move(tok));
+  }
+  return out;
+}
+
 ub4 SqlText::positionOf(std::size_t k) const { return positions_.at(k); }
 
 int SqlText::backendParameterOf(ub4 position) const {

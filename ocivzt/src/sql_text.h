@@ -55,6 +55,21 @@ struct SqlText {
   int backendCount_ = 0;
 };
 
+// A token of a text outside comments, for backends that must recognise a
+// clause of a statement (a trailing FOR UPDATE, the select list of a query).
+struct Token {
+  enum class Kind { Word, QuotedName, String, Number, Symbol };
+  Kind kind = Kind::Symbol;
+  std::size_t offset = 0;
+  std::size_t length = 0;
+  int depth = 0;      // parentheses around it; a parenthesis stands at the outer depth
+  std::string upper;  // a word in upper case; a symbol's character
+};
+
+// The tokens of a text: words, quoted names, strings, numbers and one-character
+// symbols, skipping blanks and comments (a placeholder is a symbol and a number or word).
+std::vector<Token> tokenize(std::string_view text);
+
 // Finds the statement type and the placeholders, skipping quoted strings,
 // quoted identifiers, comments, `::` casts and dollar-quoted bodies.
 SqlText scanSql(std::string_view text);

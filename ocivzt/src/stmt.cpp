@@ -6,6 +6,7 @@
 #include <string>
 
 #include "error.h"
+#include "lob.h"
 #include "session.h"
 #include "statement_run.h"
 
@@ -135,6 +136,11 @@ sword OCIStmtExecute(OCISvcCtx* svchp, OCIStmt* stmtp, OCIError* errhp, ub4 iter
     if (!st->prepared) throw Failure(Err::NotPrepared);
     st->closeQuery();
     st->rowCount = 0;
+    // LOB values that writes changed in length reach their rows before the
+    // session's next statement, so it sees them.
+    ocivzt::sessionOf(svc);
+    st->lobs = svc->session->lobs;
+    svc->session->lobs->flush();
     ub2 type = st->sql.statementType;
     if (type == OCI_STMT_BEGIN || type == OCI_STMT_DECLARE) {
       if (iters != 1) throw Failure(Err::NotSupported, "a block runs once per execution");

@@ -13,6 +13,9 @@
 
 struct OCIStmt;
 
+namespace ocivzt::lob {
+class SessionLobs;
+}
 namespace ocivzt {
 struct BlockPlan;
 
@@ -43,6 +46,8 @@ struct OCIBind : ocivzt::Handle {
   ub4 rcodeStride = sizeof(ub2);
   // Holds a value decoded from the element while the statement runs.
   OCINumber scratchNumber{};
+  // Holds the bytes of a bound LOB (or their mapping) while the statement runs.
+  std::shared_ptr<const void> scratchLob;
 };
 
 // One defined select-list column: where fetched values go.
@@ -86,6 +91,8 @@ struct OCIStmt : ocivzt::Handle {
   // it runs on; prepared again when the text or the session changes.
   std::shared_ptr<ocivzt::backend::Session> session;
   std::unique_ptr<ocivzt::backend::Statement> backendStmt;
+  // The stored LOBs of the session it last ran on, for the locators it fetches.
+  std::weak_ptr<ocivzt::lob::SessionLobs> lobs;
 
   std::vector<std::unique_ptr<OCIBind>> binds;      // by position - 1
   std::vector<std::unique_ptr<OCIDefine>> defines;  // by position - 1
