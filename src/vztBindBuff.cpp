@@ -253,9 +253,14 @@ void vztBindBuff::setDateTime(unsigned int paramIndex, int year, unsigned int mo
                               unsigned int hour, unsigned int minute, unsigned int second, unsigned int fs) {
   if (iterating()) {
     prepareIteration(paramIndex, SQLT_TIMESTAMP, kPointerWidth, true);
-    vzt_fieldbuff->setTimestampForIteration(paramIndex, iteration(), static_cast<sb2>(year), static_cast<ub1>(month),
-                                            static_cast<ub1>(day), static_cast<ub1>(hour), static_cast<ub1>(minute),
-                                            static_cast<ub1>(second), fs);
+    auto y = static_cast<sb2>(year);
+    auto mo = static_cast<ub1>(month), d = static_cast<ub1>(day);
+    auto h = static_cast<ub1>(hour), mi = static_cast<ub1>(minute), s = static_cast<ub1>(second);
+    if (fs == 0) {
+      vzt_fieldbuff->setDateForIteration(paramIndex, iteration(), y, mo, d, h, mi, s);
+    } else {
+      vzt_fieldbuff->setTimestampForIteration(paramIndex, iteration(), y, mo, d, h, mi, s, fs);
+    }
     return;
   }
   char* element = prepareSingle(paramIndex, SQLT_TIMESTAMP, kPointerWidth, true);

@@ -51,7 +51,6 @@ class vztResultSet : public ResultSet {
   void release();
 
   vztStatement* getStatement() const { return stmt; }
-  bool isArrayFetch() const { return barrayfetch; }
   const ArryData& arrayData(int colIndex) const { return pArryData[colIndex - 1]; }
 
  private:

@@ -81,8 +81,6 @@ class vztStatement : public Statement {
   vztConnection* getConnection() const { return connection; }
   unsigned int getIterationCount() const { return iterationCount; }
   unsigned int iterationLimit() const { return maxIterations; }
-  unsigned short getStatementType() const { return stmt_type; }
-  void setStatementTypeValue(unsigned short type) { stmt_type = type; }
   void setResultSet(vztResultSet* rs) { vzt_rs = rs; }
 
  private:
