@@ -72,12 +72,22 @@ vztFieldBuff::~vztFieldBuff() {
 void vztFieldBuff::freePosition(FieldData& data) {
   if (data.userBuffer) return;  // the application's storage stays the application's
   if (data.buff != nullptr) {
-    for (int r = 0; r < rowcount; ++r) dealPointerBuff(element(data, r), data.offset, data.definetype, 1);
+    freeDescriptors(data);
     std::free(data.buff);
     data.buff = nullptr;
   }
   std::free(data.indp);
   data.indp = nullptr;
+}
+
+void vztFieldBuff::freeDescriptors(FieldData& data) {
+  if (data.buff == nullptr) return;
+  for (int r = 0; r < rowcount; ++r) dealPointerBuff(element(data, r), data.offset, data.storagetype, 1);
+}
+
+void vztFieldBuff::makeDescriptors(FieldData& data) {
+  for (int r = 0; r < rowcount; ++r) dealPointerBuff(element(data, r), data.offset, data.definetype, 0);
+  data.storagetype = data.definetype;
 }
 
 void vztFieldBuff::release() {
@@ -148,8 +158,17 @@ void vztFieldBuff::setOffset(int index, int offset) {
     data.indp = nullptr;
     data.userBuffer = false;
   }
+  if (data.buff != nullptr && data.offset == offset && data.indp != nullptr) {
+    // Storage of the same shape is cleared in place: fresh, zero-filled
+    // elements with fresh descriptors, at the address already bound.
+    freeDescriptors(data);
+    std::memset(data.buff, 0, static_cast<std::size_t>(rowcount) * static_cast<std::size_t>(offset > 0 ? offset : 0));
+    makeDescriptors(data);
+    std::memset(data.indp, 0, static_cast<std::size_t>(rowcount) * sizeof(short));
+    return;
+  }
   if (data.buff != nullptr) {
-    for (int r = 0; r < rowcount; ++r) dealPointerBuff(element(data, r), data.offset, data.definetype, 1);
+    freeDescriptors(data);
     std::free(data.buff);
     data.buff = nullptr;
   }
@@ -157,7 +176,7 @@ void vztFieldBuff::setOffset(int index, int offset) {
   std::size_t bytes = static_cast<std::size_t>(rowcount) * static_cast<std::size_t>(offset > 0 ? offset : 0);
   data.buff = std::calloc(bytes > 0 ? bytes : 1, 1);
   if (data.buff == nullptr) ownError("Failed to malloc fieldata.buff");
-  for (int r = 0; r < rowcount; ++r) dealPointerBuff(element(data, r), offset, data.definetype, 0);
+  makeDescriptors(data);
   std::free(data.indp);
   data.indp = static_cast<short*>(std::calloc(static_cast<std::size_t>(rowcount > 0 ? rowcount : 1), sizeof(short)));
   if (data.indp == nullptr) ownError("Failed to malloc fieldata.indp");
@@ -244,6 +263,7 @@ void vztFieldBuff::setDataBuffer(int index, int offset) {
   data.offset = static_cast<int>(size);
   data.maxSize = size;
   data.userBuffer = true;
+  data.storagetype = definetype;
 }
 
 void vztFieldBuff::allocateDataForIteration(int index, unsigned short definetype, int offset, int iterations) {
@@ -267,7 +287,7 @@ void vztFieldBuff::allocateDataForIteration(int index, unsigned short definetype
       int keep = std::min(rowcount, iterations);
       std::memcpy(buff, other.buff, static_cast<std::size_t>(keep) * width);
       for (int r = 0; r < iterations; ++r) indp[r] = r < keep && other.indp != nullptr ? other.indp[r] : -1;
-      for (int r = keep; r < rowcount; ++r) dealPointerBuff(element(other, r), other.offset, other.definetype, 1);
+      for (int r = keep; r < rowcount; ++r) dealPointerBuff(element(other, r), other.offset, other.storagetype, 1);
       std::free(other.buff);
       std::free(other.indp);
       other.buff = buff;
@@ -281,10 +301,11 @@ void vztFieldBuff::allocateDataForIteration(int index, unsigned short definetype
     data.indp = nullptr;
     data.userBuffer = false;
   } else if (data.buff != nullptr) {
-    for (int r = 0; r < rowcount; ++r) dealPointerBuff(element(data, r), data.offset, data.definetype, 1);
+    freeDescriptors(data);
   }
   rowcount = iterations;
   data.definetype = definetype;
+  data.storagetype = definetype;  // the iteration setters make each element's descriptor
   std::free(data.buff);
   data.offset = offset;
   data.buff = std::calloc(static_cast<std::size_t>(rowcount) * static_cast<std::size_t>(offset) + 1, 1);
@@ -300,7 +321,7 @@ void vztFieldBuff::allocateDataForIteration(int index, unsigned short definetype
 void vztFieldBuff::useApplicationStorage(int index, unsigned short definetype, int offset, void* buffer, short* ind) {
   FieldData& data = field(index);
   if (!data.userBuffer && data.buff != nullptr) {
-    for (int r = 0; r < rowcount; ++r) dealPointerBuff(element(data, r), data.offset, data.definetype, 1);
+    freeDescriptors(data);
     std::free(data.buff);
     std::free(data.indp);
   }
@@ -310,6 +331,7 @@ void vztFieldBuff::useApplicationStorage(int index, unsigned short definetype, i
   data.buff = buffer;
   data.indp = ind;
   data.userBuffer = true;
+  data.storagetype = definetype;
 }
 
 void vztFieldBuff::setMaxParamSize(unsigned int colIndex, unsigned int maxSize) {
@@ -357,7 +379,7 @@ void vztFieldBuff::resetBuffIndp() {
     FieldData& data = pFieldData[i];
     if (data.buff != nullptr) {
       if (data.isPointerBuff) {
-        for (int r = 0; r < rowcount; ++r) dealPointerBuff(element(data, r), data.offset, data.definetype, 2);
+        for (int r = 0; r < rowcount; ++r) dealPointerBuff(element(data, r), data.offset, data.storagetype, 2);
       } else {
         std::memset(data.buff, 0, static_cast<std::size_t>(rowcount) * static_cast<std::size_t>(data.offset));
       }

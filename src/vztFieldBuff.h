@@ -30,6 +30,7 @@ struct FieldData {
   unsigned short definetype; // external data type; 0 while unset
   unsigned int maxSize;      // maximum parameter size (setMaxParamSize, array fetch)
   bool userBuffer;           // buff and indp are the application's: never freed here
+  unsigned short storagetype;  // the type the elements' descriptors were made for
 };
 
 class vztFieldBuff {
@@ -99,6 +100,10 @@ class vztFieldBuff {
   OCIEnv* ociEnvironment() const;
   // Frees the descriptors and, unless they are the application's, the arrays of a position.
   void freePosition(FieldData& data);
+  // Frees every element's descriptor, as the type it was made for.
+  void freeDescriptors(FieldData& data);
+  // Gives every element a fresh descriptor of the position's type.
+  void makeDescriptors(FieldData& data);
   char* element(const FieldData& data, int row) const;
   bool nullAt0(const FieldData& data) const;
   // Element 0 of a number position through `convert`; NULL reads as 0.

@@ -44,6 +44,24 @@ bool toInt64(const OCINumber& number, std::int64_t& out) {
   return true;
 }
 
+Representation representation(const OCINumber& number, std::int64_t& integer, double& real) {
+  Big x;
+  decode(number, x);
+  std::uint64_t magnitude = 0;
+  if (toUInt64(x, magnitude) &&
+      magnitude <= static_cast<std::uint64_t>(INT64_MAX) + (x.neg ? 1u : 0u)) {
+    integer = x.neg ? static_cast<std::int64_t>(0u - magnitude) : static_cast<std::int64_t>(magnitude);
+    return Representation::Integer;
+  }
+  real = toDoubleNearest(x);
+  // Up to 15 significant digits always read back from the nearest double;
+  // beyond, the double's shortest decimal must be the number itself.
+  if (significantDigits(x) <= 15) return Representation::Real;
+  Big back;
+  if (fromDoubleShortest(real, back) && compare(back, x) == 0) return Representation::Real;
+  return Representation::Text;
+}
+
 double toDouble(const OCINumber& number) {
   Big x;
   decode(number, x);

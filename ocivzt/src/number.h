@@ -27,6 +27,13 @@ bool toInt64(const OCINumber& number, std::int64_t& out);
 // The nearest double.
 double toDouble(const OCINumber& number);
 
+// How a number is best handed to a database that stores 64-bit integers,
+// doubles and text: as `integer` when it is an integer in int64's range, as
+// `real` when that double's shortest decimal is exactly the number, else as
+// its canonical text.
+enum class Representation { Integer, Real, Text };
+Representation representation(const OCINumber& number, std::int64_t& integer, double& real);
+
 // Plain decimal syntax: optional sign, digits, optional point and fraction,
 // optional exponent; surrounding blanks allowed. Throws
 // Failure(InvalidNumberText) for other text, Failure(NumericOverflow) for a

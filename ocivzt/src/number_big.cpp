@@ -178,6 +178,13 @@ void setUInt(Big& out, std::uint64_t value, bool neg) {
   out.neg = neg;
 }
 
+int significantDigits(const Big& x) {
+  if (x.n == 0) return 0;
+  int digits = kLimbDigits * x.n;
+  for (std::uint32_t last = x.d[x.n - 1]; last % 10 == 0; last /= 10) --digits;  // no trailing zero limb: ends
+  return digits;
+}
+
 void setOne(Big& out) {
   out.exp = 0;
   out.n = 1;

@@ -52,6 +52,9 @@ bool roundInto(const std::uint32_t* w, int m, int unitExp, bool neg, int limbs, 
 // Copies x rounded to `limbs` limbs; answers true when exact.
 bool roundTo(const Big& x, int limbs, Big& out);
 
+// The number of significant digits (0 for zero).
+int significantDigits(const Big& x);
+
 // Small constructors.
 void setUInt(Big& out, std::uint64_t value, bool neg = false);
 void setOne(Big& out);

@@ -43,14 +43,14 @@ std::shared_ptr<backend::Session> openSession(const Target& target, const std::s
   throw Failure(Err::InvalidConnectString);
 }
 
-backend::Session& sessionOf(OCISvcCtx* svc) { return *sharedSessionOf(svc); }
-
-std::shared_ptr<backend::Session> sharedSessionOf(OCISvcCtx* svc) {
+const std::shared_ptr<backend::Session>& sharedSessionOf(OCISvcCtx* svc) {
   if (svc->session == nullptr || !svc->session->live() || !svc->session->db) {
     throw Failure(Err::NotLoggedOn);
   }
   return svc->session->db;
 }
+
+backend::Session& sessionOf(OCISvcCtx* svc) { return *sharedSessionOf(svc); }
 
 }  // namespace ocivzt
 

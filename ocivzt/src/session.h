@@ -50,6 +50,6 @@ std::shared_ptr<backend::Session> openSession(const Target& target, const std::s
 
 // The open backend session of a service context; throws NotLoggedOn.
 backend::Session& sessionOf(OCISvcCtx* svc);
-std::shared_ptr<backend::Session> sharedSessionOf(OCISvcCtx* svc);
+const std::shared_ptr<backend::Session>& sharedSessionOf(OCISvcCtx* svc);
 
 }  // namespace ocivzt

@@ -42,11 +42,11 @@ void OCIStmt::closeQuery() {
 namespace ocivzt {
 
 backend::Statement& backendStatementFor(OCIStmt& stmt, OCISvcCtx* svc) {
-  std::shared_ptr<backend::Session> session = sharedSessionOf(svc);
-  if (!stmt.backendStmt || stmt.session != session) {
+  backend::Session& session = sessionOf(svc);
+  if (!stmt.backendStmt || stmt.session.get() != &session) {
     stmt.backendStmt.reset();
-    stmt.backendStmt = session->prepare(stmt.sql);
-    stmt.session = std::move(session);
+    stmt.session = sharedSessionOf(svc);
+    stmt.backendStmt = session.prepare(stmt.sql);
   }
   return *stmt.backendStmt;
 }

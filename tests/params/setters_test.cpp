@@ -137,3 +137,31 @@ TEST_F(SettersTest, QueriesTakeParametersToo) {
 }
 
 }  // namespace
+
+namespace {
+
+using vzt_test::DatabaseTest;
+
+class ChangingTypesTest : public DatabaseTest {};
+
+// Each setter replaces what the position held before, descriptors included,
+// whatever kind they were.
+TEST_F(ChangingTypesTest, APositionChangesTypeFromSetterToSetter) {
+  run("CREATE TABLE c (v)");
+  vudo::Statement* stmt = conn->createStatement("INSERT INTO c VALUES (:1)");
+  vudo::Blob blob(conn);
+  unsigned char bytes[] = {1, 2, 3};
+  blob.write(3, bytes, 3, 1);
+  stmt->setBlob(1, blob);
+  stmt->setDate(1, vudo::Date(env, 2024, 1, 2));
+  stmt->setTimestamp(1, vudo::Timestamp(env, 2024, 1, 2, 3, 4, 5, 6));
+  stmt->setBlob(1, blob);
+  stmt->setInt(1, 7);
+  EXPECT_EQ(stmt->executeUpdate(), 1u);
+  stmt->setClob(1, vudo::Clob(conn));
+  stmt->setNull(1, vudo::VZT_TIMESTAMP);
+  EXPECT_EQ(stmt->executeUpdate(), 1u);
+  conn->terminateStatement(stmt);
+}
+
+}  // namespace

@@ -191,24 +191,16 @@ void SqliteStatement::bind(int position, const backend::Param& value) {
       // shortest text is the decimal) as a double; anything else as its exact
       // text, which a NUMERIC column keeps as it can.
       std::int64_t asInteger = 0;
-      if (number::toInt64(*value.decimal, asInteger)) {
-        rc = sqlite3_bind_int64(stmt_, position, asInteger);
-        break;
-      }
-      double asDouble = number::toDouble(*value.decimal);
-      OCINumber back;
-      bool exact = false;
-      try {
-        number::fromDouble(asDouble, back);
-        exact = std::memcmp(&back, value.decimal, sizeof back) == 0;
-      } catch (const Failure&) {
-      }
-      if (exact) {
-        rc = sqlite3_bind_double(stmt_, position, asDouble);
-      } else {
-        char text[number::kMaxTextLength + 1];
-        std::size_t n = number::toText(*value.decimal, text);
-        rc = sqlite3_bind_text(stmt_, position, text, static_cast<int>(n), SQLITE_TRANSIENT);
+      double asDouble = 0;
+      switch (number::representation(*value.decimal, asInteger, asDouble)) {
+        case number::Representation::Integer: rc = sqlite3_bind_int64(stmt_, position, asInteger); break;
+        case number::Representation::Real: rc = sqlite3_bind_double(stmt_, position, asDouble); break;
+        case number::Representation::Text: {
+          char text[number::kMaxTextLength + 1];
+          std::size_t n = number::toText(*value.decimal, text);
+          rc = sqlite3_bind_text(stmt_, position, text, static_cast<int>(n), SQLITE_TRANSIENT);
+          break;
+        }
       }
       break;
     }
