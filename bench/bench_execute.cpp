@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "vztTrace.h"
+
 namespace {
 
 class Session {
@@ -59,7 +61,7 @@ BENCHMARK(BM_ExecuteUpdateTraceToFile);
 void BM_DisabledTraceCheck(benchmark::State& state) {
   vzt_set_trace_level(100);
   for (auto _ : state) {
-    bool on = get_log_level() <= 14;
+    bool on = vudo::trace::currentLevel() <= 14;
     benchmark::DoNotOptimize(on);
   }
 }
