@@ -75,9 +75,8 @@ sword report(OCIError* err, const Failure& failure) {
     ErrorRecord& rec = err->record;
     rec.present = true;
     rec.code = static_cast<sb4>(failure.code());
-    const std::string& state = failure.sqlstate().size() == 5 ? failure.sqlstate()
-                                                                : std::string(info.sqlstate);
-    std::memcpy(rec.sqlstate, state.data(), 5);
+    const char* state = failure.sqlstate().size() == 5 ? failure.sqlstate().c_str() : info.sqlstate;
+    std::memcpy(rec.sqlstate, state, 5);
     rec.sqlstate[5] = '\0';
     char prefix[16];
     std::snprintf(prefix, sizeof prefix, "VZT-%05d: ", rec.code);
