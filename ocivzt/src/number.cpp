@@ -29,21 +29,6 @@ void fromDouble(double value, OCINumber& out) {
   encode(x, out);
 }
 
-bool toInt64(const OCINumber& number, std::int64_t& out) {
-  Big x;
-  decode(number, x);
-  std::uint64_t magnitude = 0;
-  if (!toUInt64(x, magnitude)) return false;
-  if (x.neg) {
-    if (magnitude > static_cast<std::uint64_t>(INT64_MAX) + 1u) return false;
-    out = static_cast<std::int64_t>(0u - magnitude);
-  } else {
-    if (magnitude > static_cast<std::uint64_t>(INT64_MAX)) return false;
-    out = static_cast<std::int64_t>(magnitude);
-  }
-  return true;
-}
-
 Representation representation(const OCINumber& number, std::int64_t& integer, double& real) {
   Big x;
   decode(number, x);

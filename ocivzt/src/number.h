@@ -22,8 +22,6 @@ void fromUInt64(std::uint64_t value, OCINumber& out);
 // value outside the number range.
 void fromDouble(double value, OCINumber& out);
 
-// True, with the value, when the number is an integer within int64's range.
-bool toInt64(const OCINumber& number, std::int64_t& out);
 // The nearest double.
 double toDouble(const OCINumber& number);
 
