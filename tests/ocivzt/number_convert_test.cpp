@@ -192,16 +192,23 @@ TEST_F(NumberTest, ToTextNeverCutsItsText) {
 TEST(NumberInternal, ConversionsForBindsAndDefines) {
   using namespace ocivzt::number;
   OCINumber n;
-  fromInt64(INT64_MIN, n);
   std::int64_t i = 0;
-  ASSERT_TRUE(toInt64(n, i));
+  double d = 0;
+  fromInt64(INT64_MIN, n);
+  ASSERT_EQ(representation(n, i, d), Representation::Integer);
   EXPECT_EQ(i, INT64_MIN);
   fromUInt64(UINT64_MAX, n);
-  EXPECT_FALSE(toInt64(n, i));
+  EXPECT_EQ(representation(n, i, d), Representation::Text);  // no double holds all 20 digits
   EXPECT_EQ(toString(n), "18446744073709551615");
   fromText("2.5", n);
-  EXPECT_FALSE(toInt64(n, i));
+  ASSERT_EQ(representation(n, i, d), Representation::Real);
+  EXPECT_EQ(d, 2.5);
   EXPECT_EQ(toDouble(n), 2.5);
+  fromText("0.30000000000000004", n);  // 17 digits, and exactly a double's shortest text
+  ASSERT_EQ(representation(n, i, d), Representation::Real);
+  EXPECT_EQ(d, 0.1 + 0.2);
+  fromText("0.30000000000000003", n);  // reads as the same double, but is not its text
+  EXPECT_EQ(representation(n, i, d), Representation::Text);
   fromDouble(0.1, n);
   char buf[kMaxTextLength + 1];
   EXPECT_EQ(toText(n, buf), 3u);
