@@ -41,11 +41,7 @@ vztFieldBuff::vztFieldBuff(vztResultSet* rs)
     : pFieldData(nullptr), rowcount(1), fieldcount(0), vzt_rs(nullptr), vzt_bindbuff(nullptr) {
   TRACE_LOG(VZT_TRACE, "entering...\n");
   TRACE_LOG(VZT_TRACE, "vzt_rs:%p\n", static_cast<void*>(rs));
-  fieldcount = rs->getFieldCount();
-  rowcount = rs->getRowCount();
-  if (fieldcount <= 0) ownError("resultset fieldbuff wrong field count");
-  pFieldData = static_cast<FieldData*>(std::calloc(static_cast<std::size_t>(fieldcount), sizeof(FieldData)));
-  if (pFieldData == nullptr) ownError("Failed to malloc FieldData");
+  allocatePositions(rs->getFieldCount(), rs->getRowCount(), "resultset fieldbuff wrong field count");
   vzt_rs = rs;
   TRACE_LOG(VZT_TRACE, "leaving...\n");
 }
@@ -54,13 +50,17 @@ vztFieldBuff::vztFieldBuff(vztBindBuff* bindbuff)
     : pFieldData(nullptr), rowcount(1), fieldcount(0), vzt_rs(nullptr), vzt_bindbuff(nullptr) {
   TRACE_LOG(VZT_TRACE, "entering...\n");
   TRACE_LOG(VZT_TRACE, "vzt_bindbuff:%p\n", static_cast<void*>(bindbuff));
-  fieldcount = bindbuff->getFieldCount();
-  rowcount = bindbuff->getRowCount();
-  if (fieldcount <= 0) ownError("bindbuff wrong field count");
-  pFieldData = static_cast<FieldData*>(std::calloc(static_cast<std::size_t>(fieldcount), sizeof(FieldData)));
-  if (pFieldData == nullptr) ownError("Failed to malloc FieldData");
+  allocatePositions(bindbuff->getFieldCount(), bindbuff->getRowCount(), "bindbuff wrong field count");
   vzt_bindbuff = bindbuff;
   TRACE_LOG(VZT_TRACE, "leaving...\n");
+}
+
+void vztFieldBuff::allocatePositions(int fields, int rows, const char* wrongCount) {
+  fieldcount = fields;
+  rowcount = rows;
+  if (fieldcount <= 0) ownError(wrongCount);
+  pFieldData = static_cast<FieldData*>(std::calloc(static_cast<std::size_t>(fieldcount), sizeof(FieldData)));
+  if (pFieldData == nullptr) ownError("Failed to malloc FieldData");
 }
 
 vztFieldBuff::~vztFieldBuff() {

@@ -95,6 +95,8 @@ class vztFieldBuff {
   int getFieldCount() const { return fieldcount; }
 
  private:
+  // The zeroed positions of a new object.
+  void allocatePositions(int fields, int rows, const char* wrongCount);
   vztStatement* statement() const;
   vztConnection* connection() const;
   OCIEnv* ociEnvironment() const;

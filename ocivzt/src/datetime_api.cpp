@@ -14,14 +14,6 @@ using ocivzt::handleCast;
 
 namespace {
 
-// The first argument of the datetime functions: an environment, or any live
-// handle made from one.
-bool knownContext(const void* hndl) {
-  if (hndl == nullptr) return false;
-  auto* h = static_cast<const ocivzt::Handle*>(hndl);
-  return h->live() && handleCast<OCIEnv>(h->env) != nullptr;
-}
-
 template <class T>
 T& out(T* p, const char* what) {
   if (p == nullptr) throw Failure(Err::InvalidArgument, std::string("no place for the ") + what);
@@ -40,7 +32,7 @@ sword OCIDateTimeConstruct(void* hndl, OCIError* err, OCIDateTime* datetime, sb2
                            ub1 hour, ub1 min, ub1 sec, ub4 fsec, OCIText* timezone, size_t timezone_length) {
   OCIError* e = handleCast<OCIError>(err);
   OCIDateTime* dt = handleCast<OCIDateTime>(datetime);
-  if (e == nullptr || dt == nullptr || !knownContext(hndl)) return OCI_INVALID_HANDLE;
+  if (e == nullptr || dt == nullptr || ocivzt::environmentOf(hndl) == nullptr) return OCI_INVALID_HANDLE;
   return guarded(e, [&] {
     DateTimeValue v;
     v.year = year;
@@ -63,7 +55,7 @@ sword OCIDateTimeConstruct(void* hndl, OCIError* err, OCIDateTime* datetime, sb2
 sword OCIDateTimeGetDate(void* hndl, OCIError* err, const OCIDateTime* datetime, sb2* year, ub1* month, ub1* day) {
   OCIError* e = handleCast<OCIError>(err);
   const OCIDateTime* dt = handleCast<OCIDateTime>(datetime);
-  if (e == nullptr || dt == nullptr || !knownContext(hndl)) return OCI_INVALID_HANDLE;
+  if (e == nullptr || dt == nullptr || ocivzt::environmentOf(hndl) == nullptr) return OCI_INVALID_HANDLE;
   return guarded(e, [&] {
     out(year, "year") = dt->value.year;
     out(month, "month") = dt->value.month;
@@ -76,7 +68,7 @@ sword OCIDateTimeGetTime(void* hndl, OCIError* err, OCIDateTime* datetime, ub1* 
                          ub4* fsec) {
   OCIError* e = handleCast<OCIError>(err);
   const OCIDateTime* dt = handleCast<OCIDateTime>(datetime);
-  if (e == nullptr || dt == nullptr || !knownContext(hndl)) return OCI_INVALID_HANDLE;
+  if (e == nullptr || dt == nullptr || ocivzt::environmentOf(hndl) == nullptr) return OCI_INVALID_HANDLE;
   return guarded(e, [&] {
     out(hour, "hour") = dt->value.hour;
     out(min, "minute") = dt->value.minute;
@@ -89,7 +81,7 @@ sword OCIDateTimeGetTime(void* hndl, OCIError* err, OCIDateTime* datetime, ub1* 
 sword OCIDateTimeGetTimeZoneOffset(void* hndl, OCIError* err, const OCIDateTime* datetime, sb1* hour, sb1* min) {
   OCIError* e = handleCast<OCIError>(err);
   const OCIDateTime* dt = handleCast<OCIDateTime>(datetime);
-  if (e == nullptr || dt == nullptr || !knownContext(hndl)) return OCI_INVALID_HANDLE;
+  if (e == nullptr || dt == nullptr || ocivzt::environmentOf(hndl) == nullptr) return OCI_INVALID_HANDLE;
   return guarded(e, [&] {
     if (!dt->value.hasZone) throw Failure(Err::InvalidDatetime, "the value has no time zone");
     // Both parts carry the sign of the offset: -03:30 is -3 and -30.
@@ -103,7 +95,7 @@ sword OCIDateTimeAssign(void* hndl, OCIError* err, const OCIDateTime* from, OCID
   OCIError* e = handleCast<OCIError>(err);
   const OCIDateTime* src = handleCast<OCIDateTime>(from);
   OCIDateTime* dst = handleCast<OCIDateTime>(to);
-  if (e == nullptr || src == nullptr || dst == nullptr || !knownContext(hndl)) return OCI_INVALID_HANDLE;
+  if (e == nullptr || src == nullptr || dst == nullptr || ocivzt::environmentOf(hndl) == nullptr) return OCI_INVALID_HANDLE;
   dst->value = src->value;
   return OCI_SUCCESS;
 }
@@ -113,7 +105,7 @@ sword OCIDateTimeToText(void* hndl, OCIError* err, const OCIDateTime* date, cons
                         OCIText* buf) {
   OCIError* e = handleCast<OCIError>(err);
   const OCIDateTime* dt = handleCast<OCIDateTime>(date);
-  if (e == nullptr || dt == nullptr || !knownContext(hndl)) return OCI_INVALID_HANDLE;
+  if (e == nullptr || dt == nullptr || ocivzt::environmentOf(hndl) == nullptr) return OCI_INVALID_HANDLE;
   return guarded(e, [&] {
     ub4& size = out(buf_size, "buffer size");
     if (buf == nullptr) throw Failure(Err::InvalidArgument, "no buffer for the text");
@@ -131,7 +123,7 @@ sword OCIDateTimeFromText(void* hndl, OCIError* err, const OCIText* date_str, si
                           OCIDateTime* datetime) {
   OCIError* e = handleCast<OCIError>(err);
   OCIDateTime* dt = handleCast<OCIDateTime>(datetime);
-  if (e == nullptr || dt == nullptr || !knownContext(hndl)) return OCI_INVALID_HANDLE;
+  if (e == nullptr || dt == nullptr || ocivzt::environmentOf(hndl) == nullptr) return OCI_INVALID_HANDLE;
   return guarded(e, [&] {
     if (date_str == nullptr) throw Failure(Err::InvalidArgument, "no text to read");
     std::string_view s = text(date_str, dstr_length);

@@ -15,12 +15,6 @@ using ocivzt::handleCast;
 
 namespace {
 
-bool knownContext(const void* hndl) {
-  if (hndl == nullptr) return false;
-  auto* h = static_cast<const ocivzt::Handle*>(hndl);
-  return h->live() && handleCast<OCIEnv>(h->env) != nullptr;
-}
-
 void needArgument(const void* p, const char* what) {
   if (p == nullptr) throw Failure(Err::InvalidArgument, what);
 }
@@ -32,7 +26,7 @@ extern "C" {
 sword zqInnerDateToDateTime(void* hndl, OCIError* err, const OCIDate* date, OCIDateTime* datetime) {
   OCIError* e = handleCast<OCIError>(err);
   OCIDateTime* dt = handleCast<OCIDateTime>(datetime);
-  if (e == nullptr || dt == nullptr || !knownContext(hndl)) return OCI_INVALID_HANDLE;
+  if (e == nullptr || dt == nullptr || ocivzt::environmentOf(hndl) == nullptr) return OCI_INVALID_HANDLE;
   return guarded(e, [&] {
     needArgument(date, "no date to convert");
     DateTimeValue v = ocivzt::datetime::fromOCIDate(*date);
@@ -45,7 +39,7 @@ sword zqInnerDateToDateTime(void* hndl, OCIError* err, const OCIDate* date, OCID
 sword zqInnerDateFromDateTime(void* hndl, OCIError* err, const OCIDateTime* datetime, OCIDate* date) {
   OCIError* e = handleCast<OCIError>(err);
   const OCIDateTime* dt = handleCast<OCIDateTime>(datetime);
-  if (e == nullptr || dt == nullptr || !knownContext(hndl)) return OCI_INVALID_HANDLE;
+  if (e == nullptr || dt == nullptr || ocivzt::environmentOf(hndl) == nullptr) return OCI_INVALID_HANDLE;
   return guarded(e, [&] {
     needArgument(date, "no place for the date");
     *date = ocivzt::datetime::toOCIDate(dt->value);

@@ -33,14 +33,6 @@ sword destroy(void* p, ub4 type) {
   return OCI_SUCCESS;
 }
 
-// The environment a new handle belongs to: the parent is an environment or
-// any handle made from one.
-OCIEnv* parentEnvironment(const void* parent) {
-  if (parent == nullptr) return nullptr;
-  auto* h = static_cast<const ocivzt::Handle*>(parent);
-  if (!h->live()) return nullptr;
-  return handleCast<OCIEnv>(h->env);
-}
 
 }  // namespace
 
@@ -67,7 +59,7 @@ sword OCIHandleAlloc(const void* parenth, void** hndlpp, ub4 type, size_t /*xtra
   if (hndlpp == nullptr) return OCI_INVALID_HANDLE;
   *hndlpp = nullptr;
   if (usrmempp != nullptr) *usrmempp = nullptr;
-  OCIEnv* env = parentEnvironment(parenth);
+  OCIEnv* env = ocivzt::environmentOf(parenth);
   if (env == nullptr) return OCI_INVALID_HANDLE;
   switch (type) {
     case OCI_HTYPE_ERROR: return allocate<OCIError>(env, hndlpp);
@@ -98,7 +90,7 @@ sword OCIDescriptorAlloc(const void* parenth, void** descpp, ub4 type, size_t /*
   if (descpp == nullptr) return OCI_INVALID_HANDLE;
   *descpp = nullptr;
   if (usrmempp != nullptr) *usrmempp = nullptr;
-  OCIEnv* env = parentEnvironment(parenth);
+  OCIEnv* env = ocivzt::environmentOf(parenth);
   if (env == nullptr) return OCI_INVALID_HANDLE;
   switch (type) {
     case OCI_DTYPE_LOB: return allocate<OCILobLocator>(env, descpp);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "call_errors.h"
 #include "ocivzt.h"
 
 class CallSession : public ::testing::Test {
@@ -53,17 +54,8 @@ class CallSession : public ::testing::Test {
     EXPECT_EQ(OCIAttrGet(stmt, OCI_HTYPE_STMT, &n, nullptr, OCI_ATTR_ROW_COUNT, err), OCI_SUCCESS);
     return n;
   }
-  std::string lastError() {
-    OCIText text[512] = {};
-    sb4 code = 0;
-    OCIErrorGet(err, 1, nullptr, &code, text, sizeof text, OCI_HTYPE_ERROR);
-    return reinterpret_cast<char*>(text);
-  }
-  sb4 lastErrorCode() {
-    sb4 code = 0;
-    OCIErrorGet(err, 1, nullptr, &code, nullptr, 0, OCI_HTYPE_ERROR);
-    return code;
-  }
+  std::string lastError() { return vzt_test::lastErrorText(err); }
+  sb4 lastErrorCode() { return vzt_test::lastErrorNumber(err); }
 
   OCIEnv* env = nullptr;
   OCIError* err = nullptr;

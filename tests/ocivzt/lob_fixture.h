@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "call_errors.h"
 #include "ocivzt.h"
 #include "test_support.h"
 
@@ -151,17 +152,8 @@ class LobTest : public ::testing::Test {
     return n;
   }
 
-  std::string lastError() {
-    OCIText text[512] = {};
-    sb4 code = 0;
-    OCIErrorGet(err, 1, nullptr, &code, text, sizeof text, OCI_HTYPE_ERROR);
-    return reinterpret_cast<char*>(text);
-  }
-  sb4 lastErrorCode() {
-    sb4 code = 0;
-    OCIErrorGet(err, 1, nullptr, &code, nullptr, 0, OCI_HTYPE_ERROR);
-    return code;
-  }
+  std::string lastError() { return vzt_test::lastErrorText(err); }
+  sb4 lastErrorCode() { return vzt_test::lastErrorNumber(err); }
 
   vzt_test::TempDir dir;
   OCIEnv* env = nullptr;
