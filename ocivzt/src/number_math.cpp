@@ -110,39 +110,44 @@ struct Constant {
   Big value;
 };
 
-// pi = 16 atan(1/5) - 4 atan(1/239), kept per thread at the widest precision
-// asked so far.
-const Big& pi(int limbs) {
-  thread_local Constant cache;
+// A constant kept per thread at the widest precision asked so far;
+// `compute(w, out)` works it out at w limbs.
+template <class Compute>
+const Big& cached(Constant& cache, int limbs, Compute compute) {
   if (cache.limbs < limbs) {
     int w = std::min(kMaxLimbs, std::max(limbs + 1, 12));
+    compute(w, cache.value);
+    cache.limbs = w - 1;
+  }
+  return cache.value;
+}
+
+// pi = 16 atan(1/5) - 4 atan(1/239)
+const Big& pi(int limbs) {
+  thread_local Constant cache;
+  return cached(cache, limbs, [](int w, Big& out) {
     Big a;
     Big b;
     atanInverse(5, w, a);
     atanInverse(239, w, b);
     mulSmall(a, 16, w, a);
     mulSmall(b, 4, w, b);
-    sub(a, b, w, cache.value);
-    cache.limbs = w - 1;
-  }
-  return cache.value;
+    sub(a, b, w, out);
+  });
 }
 
 // ln 10 = 3 ln 2 + ln(5/4) = 6 atanh(1/3) + 2 atanh(1/9)
 const Big& ln10(int limbs) {
   thread_local Constant cache;
-  if (cache.limbs < limbs) {
-    int w = std::min(kMaxLimbs, std::max(limbs + 1, 12));
+  return cached(cache, limbs, [](int w, Big& out) {
     Big a;
     Big b;
     atanhInverse(3, w, a);
     atanhInverse(9, w, b);
     mulSmall(a, 6, w, a);
     mulSmall(b, 2, w, b);
-    add(a, b, w, cache.value);
-    cache.limbs = w - 1;
-  }
-  return cache.value;
+    add(a, b, w, out);
+  });
 }
 
 // ------------------------------------------------------------- exp, ln
