@@ -68,8 +68,9 @@ bool negligible(const Big& t, const Big& s, int limbs) {
 
 // ------------------------------------------------------------ constants
 
-// atan(1/m) = sum (-1)^k / ((2k+1) m^(2k+1))
-void atanInverse(std::uint32_t m, int limbs, Big& out) {
+// atan(1/m) = sum (-1)^k / ((2k+1) m^(2k+1)), and atanh(1/m), the same
+// series without the alternating sign.
+void inverseSeries(std::uint32_t m, bool alternating, int limbs, Big& out) {
   Big p;
   setOne(p);
   divSmall(p, m, limbs, p);
@@ -81,29 +82,14 @@ void atanInverse(std::uint32_t m, int limbs, Big& out) {
     divSmall(p, m2, limbs, p);
     divSmall(p, 2 * k + 1, limbs, t);
     if (negligible(t, sum, limbs)) break;
-    if (k % 2 == 1) sub(sum, t, limbs, sum);
+    if (alternating && k % 2 == 1) sub(sum, t, limbs, sum);
     else add(sum, t, limbs, sum);
   }
   copy(sum, out);
 }
 
-// atanh(1/m) = sum 1 / ((2k+1) m^(2k+1))
-void atanhInverse(std::uint32_t m, int limbs, Big& out) {
-  Big p;
-  setOne(p);
-  divSmall(p, m, limbs, p);
-  Big sum;
-  copy(p, sum);
-  std::uint32_t m2 = m * m;
-  Big t;
-  for (std::uint32_t k = 1;; ++k) {
-    divSmall(p, m2, limbs, p);
-    divSmall(p, 2 * k + 1, limbs, t);
-    if (negligible(t, sum, limbs)) break;
-    add(sum, t, limbs, sum);
-  }
-  copy(sum, out);
-}
+void atanInverse(std::uint32_t m, int limbs, Big& out) { inverseSeries(m, true, limbs, out); }
+void atanhInverse(std::uint32_t m, int limbs, Big& out) { inverseSeries(m, false, limbs, out); }
 
 struct Constant {
   int limbs = 0;

@@ -3,21 +3,14 @@
 
 #include <cstring>
 
+#include "failure.h"
 #include "occivzt.h"
 
 namespace {
 
 using vudo::Bytes;
 
-template <class F>
-std::string failure(F&& f) {
-  try {
-    f();
-  } catch (const vudo::SQLException& e) {
-    return std::to_string(e.getErrorCode()) + " " + e.getMessage();
-  }
-  return "no error";
-}
+using vzt_test::failure;
 
 TEST(Bytes, NullValues) {
   Bytes a;

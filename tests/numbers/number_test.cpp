@@ -8,22 +8,14 @@
 #include <iterator>
 #include <limits>
 
+#include "failure.h"
 #include "occivzt.h"
 
 namespace {
 
 using vudo::Number;
 
-// "code message" of what f throws, or "no error".
-template <class F>
-std::string failure(F&& f) {
-  try {
-    f();
-  } catch (const vudo::SQLException& e) {
-    return std::to_string(e.getErrorCode()) + " " + e.getMessage();
-  }
-  return "no error";
-}
+using vzt_test::failure;
 
 Number fromText(const std::string& text, const std::string& fmt = "") {
   Number n;
